@@ -1,0 +1,22 @@
+// The background music player: one MIDI file on the MCI sequencer, restarted on notify.
+#pragma once
+
+#include "platform/mmsystem.h"
+
+class CMidi {
+public:
+    CMidi();
+    virtual ~CMidi();
+
+    // Opens the file on the sequencer and plays it with notification to hWnd.
+    DWORD PlayFile(HWND hWnd, LPCSTR lpszFileName);
+    // Seeks to the start and plays again (the callback window stays PlayFile's).
+    DWORD Replay();
+    void Close();
+
+    MCIDEVICEID m_nDeviceId;
+    DWORD m_dwLastError;
+    MCI_OPEN_PARMS m_openParams;
+    MCI_PLAY_PARMS m_playParams;
+    MCI_STATUS_PARMS m_statusParams;
+};

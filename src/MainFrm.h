@@ -1,0 +1,17 @@
+// The frame window: fixed size, centred, no minimise or maximise box.
+#pragma once
+
+#include "platform/afx.h"
+
+class CMainFrame : public CFrameWnd {
+protected:
+    CMainFrame();
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    ~CMainFrame() override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,28 @@
+// The application class and the About box.
+#pragma once
+
+#include "platform/afx.h"
+
+class CTessvanApp : public CWinApp {
+public:
+    CTessvanApp();
+    ~CTessvanApp() override;
+    BOOL InitInstance() override;
+    void OnAppAbout();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+    ~CAboutDlg() override;
+    enum { IDD = 100 };
+    void OnPaint();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    DECLARE_MESSAGE_MAP()
+};
+
+extern CTessvanApp theApp;

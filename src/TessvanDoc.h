@@ -1,0 +1,17 @@
+// The document: holds nothing; the game lives in the view.
+#pragma once
+
+#include "platform/afx.h"
+
+class CTessvanDoc : public CDocument {
+protected:
+    CTessvanDoc();
+    DECLARE_DYNCREATE(CTessvanDoc)
+
+public:
+    ~CTessvanDoc() override;
+    BOOL OnNewDocument() override;
+    void Serialize(CArchive& ar) override;
+
+    DECLARE_MESSAGE_MAP()
+};
