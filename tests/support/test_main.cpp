@@ -1,0 +1,17 @@
+// Test entry: headless window system, the program's resources, no blocking boxes.
+#include "platform/afx.h"
+#include "res/Tessvan_rc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AfxSetResources(TessvanResources());
+    platform::test::SetMessageBoxHook([](HWND, const char*, const char*, UINT) { return IDOK; });
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
