@@ -1,0 +1,18 @@
+// What the display layer needs from the window layer: where a window's client area is
+// on the screen and a way to put pixels into it. Implemented by the window layer.
+#pragma once
+
+#include "platform/win.h"
+
+namespace platform {
+
+// Screen position of the client area's top-left corner and the client size.
+// False when the handle names no live window.
+bool WindowClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize);
+
+// Copies a block of 0x00RRGGBB pixels into the window's client area with its top-left
+// corner at client position (x, y); what lies outside the client area is dropped.
+// The window shows the new pixels at once.
+void WindowShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels);
+
+} // namespace platform
