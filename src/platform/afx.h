@@ -268,10 +268,15 @@ protected:                                                                      
     return &messageMap;                                                                                  \
     }
 
+// Handlers of every signature are stored as one type and cast back by signature when
+// dispatched, as the message map entries record.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
 template <class T, class F> inline AFX_PMSG AfxPmsg(F T::*pfn)
 {
     return reinterpret_cast<AFX_PMSG>(pfn);
 }
+#pragma GCC diagnostic pop
 
 #define ON_COMMAND(id, memberFxn)                                                                        \
     {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(id), AfxSig_vv,                                          \
