@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Tessvan (installing what it needs) and starts the game in data/.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTESSVAN_TESTS=OFF -DTESSVAN_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target tessvan
+cd data
+exec ../build/tessvan "$@"

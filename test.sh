@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds Tessvan (installing what it needs) and runs every test: the unit tests, the
+# end-to-end checks in a real X window and the JPEG fuzzer; then the unit tests once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -uo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh || exit 1
+
+export QT_QPA_PLATFORM=offscreen
+export SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+status=0
+passed=0
+failed=0
+
+# Reads CTest's closing line ("100% tests passed, 0 tests failed out of 42").
+count() {
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))
+    return
+  fi
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+echo "== build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build build -j"$jobs" || exit 1
+
+echo "== tests"
+(cd build && ctest --output-on-failure -j2 --timeout 600) 2>&1 | tee build/ctest.log
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+count build/ctest.log
+
+echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSVAN_SANITIZE=ON -DTESSVAN_BENCH=OFF \
+  -DTESSVAN_SLOW_CHECKS=OFF >/dev/null || exit 1
+cmake --build build-asan -j"$jobs" || exit 1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+(cd build-asan && ctest --output-on-failure -j2 --timeout 900) 2>&1 | tee build-asan/ctest.log
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+count build-asan/ctest.log
+
+echo
+echo "all: $passed passed, $failed failed"
+[ "$failed" -eq 0 ] || status=1
+exit $status
