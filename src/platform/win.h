@@ -151,4 +151,8 @@ void SetClock(Clock* clock);
 // Hook the window layer installs so a real Sleep keeps the windows painted.
 void SetSleepFlushHook(void (*hook)());
 
+// Hook the window layer installs to report the primary screen's size in pixels; it
+// returns false when it cannot tell. Without an answer the screen is 1024 x 768.
+void SetScreenSizeHook(bool (*hook)(int* width, int* height));
+
 } // namespace platform

@@ -15,4 +15,11 @@ bool WindowClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize);
 // The window shows the new pixels at once.
 void WindowShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels);
 
+// The window layer registers its implementations of the two calls above at start-up
+// (tests register fakes). Until then no window is known and pixels are dropped.
+typedef bool (*WindowClientAreaFn)(HWND hWnd, POINT* screenOrigin, SIZE* clientSize);
+typedef void (*WindowShowPixelsFn)(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels,
+                                   int pitchPixels);
+void SetWindowBridge(WindowClientAreaFn clientArea, WindowShowPixelsFn showPixels);
+
 } // namespace platform

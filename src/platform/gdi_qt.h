@@ -1,0 +1,32 @@
+// Platform-internal side of GDI: device contexts on raw pixels (surfaces) and on a
+// QPainter (a window's paint cycle), and the GBK text decoding they share.
+#pragma once
+
+#include "platform/gdi.h"
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+
+namespace platform {
+
+// A device context drawing straight into 0x00RRGGBB pixels that the caller owns and
+// keeps alive until DeletePixelDC. Used by surfaces for GetDC/ReleaseDC.
+HDC CreatePixelDC(uint32_t* pixels, int width, int height, int pitchPixels);
+void DeletePixelDC(HDC hdc);
+
+// A device context painting through an active QPainter (e.g. CPaintDC on a dialog).
+// TextOutA, SetBkMode, SetBkColor, SetTextColor, SetTextCharacterExtra and BitBlt
+// (as destination) work on it. The painter must outlive the context.
+HDC CreatePainterDC(QPainter* painter);
+void DeletePainterDC(HDC hdc);
+
+// GBK (code page 936) bytes to text; len < 0 means up to the terminating zero.
+QString DecodeGbk(const char* gbk, int len = -1);
+
+// Every device context's default font: WenQuanYi Micro Hei at system-font size,
+// without antialiasing. Needs a QGuiApplication.
+QFont DefaultDCFont();
+
+} // namespace platform

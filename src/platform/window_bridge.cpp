@@ -1,0 +1,31 @@
+// Forwards the display layer's window requests to whatever the window layer registered.
+#include "platform/window_bridge.h"
+
+namespace platform {
+
+namespace {
+WindowClientAreaFn g_clientArea = nullptr;
+WindowShowPixelsFn g_showPixels = nullptr;
+} // namespace
+
+void SetWindowBridge(WindowClientAreaFn clientArea, WindowShowPixelsFn showPixels)
+{
+    g_clientArea = clientArea;
+    g_showPixels = showPixels;
+}
+
+bool WindowClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
+{
+    if (!g_clientArea || !hWnd || !screenOrigin || !clientSize)
+        return false;
+    return g_clientArea(hWnd, screenOrigin, clientSize);
+}
+
+void WindowShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels)
+{
+    if (!g_showPixels || !hWnd || !pixels || width <= 0 || height <= 0)
+        return;
+    g_showPixels(hWnd, x, y, width, height, pixels, pitchPixels);
+}
+
+} // namespace platform
