@@ -1,0 +1,126 @@
+// The view's static board: the level picture in the board surface and the wall list.
+#include "LevelFormat.h"
+#include "TessvanView.h"
+#include "platform/win.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const int kBoardWidth = 590;
+const int kBoardHeight = 310;
+const int kCell = 10;
+const int kDividerLeft = 460; // the tile column between the play area and the panel
+
+// "Miss level file!\n.lev 文件丢失！"
+const char kMissLevelFile[] = "Miss level file!\n.lev \xce\xc4\xbc\xfe\xb6\xaa\xca\xa7\xa3\xa1";
+
+// Scales the whole tile into the 10 x 10 cell at (left, top), its black showing the
+// board through. A lost board surface is restored and the tile skipped: the next
+// BuildBoard draws it again.
+void BltTile(LPDIRECTDRAWSURFACE pBoard, LPDIRECTDRAWSURFACE pTile, int left, int top)
+{
+    RECT rcCell = {left, top, left + kCell, top + kCell};
+    if (pBoard->Blt(&rcCell, pTile, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) == DDERR_SURFACELOST)
+        pBoard->Restore();
+}
+
+} // namespace
+
+void CTessvanView::BuildBoard()
+{
+    // Without a board surface the display never came up; the walls still load so the
+    // game's collisions stay right.
+    LPDIRECTDRAWSURFACE pBoard = m_pBackup;
+    LPDIRECTDRAWSURFACE pTile = m_pWallTile[m_nWallTile];
+
+    if (pBoard) {
+        if (pBoard->Blt(nullptr, m_pBackground, nullptr, DDBLT_WAIT, nullptr) == DDERR_SURFACELOST)
+            pBoard->Restore();
+
+        for (int i = 0; i < kBoardWidth / kCell; i++) {
+            BltTile(pBoard, pTile, kCell * i, 0);
+            BltTile(pBoard, pTile, kCell * i, kBoardHeight - kCell);
+        }
+        for (int j = 0; j < kBoardHeight / kCell; j++) {
+            BltTile(pBoard, pTile, 0, kCell * j);
+            BltTile(pBoard, pTile, kBoardWidth - kCell, kCell * j);
+            BltTile(pBoard, pTile, kDividerLeft, kCell * j);
+        }
+    }
+
+    LoadLevel(m_nLevel);
+
+    if (pBoard) {
+        for (WallNode* pWall = m_pWalls; pWall; pWall = pWall->pNext)
+            BltTile(pBoard, pTile, pWall->ptPos.x - kCell / 2, pWall->ptPos.y - kCell / 2);
+    }
+}
+
+void CTessvanView::LoadLevel(int nLevel)
+{
+    // Built as a string so a deep working directory is neither cut short nor overrun.
+    std::string strDir = GetCurrentDirectoryString();
+    if (strDir.empty())
+        strDir = ".";
+    std::string strPath = strDir + "/level/" + std::to_string(nLevel) + ".lev";
+
+    FILE* fp = fopen(strPath.c_str(), "rb");
+    if (!fp) {
+        if (nLevel == 1) {
+            // The game cannot start without its first level.
+            MessageBox(kMissLevelFile);
+            exit(0);
+        }
+        m_nLevel = 0; // no further level: the game has been won
+        return;
+    }
+
+    unsigned char abCells[kLevelBytes];
+    size_t nRead = fread(abCells, 1, sizeof abCells, fp);
+    fclose(fp);
+
+    int nOffset = kLevelOffsetFirst;
+    for (int r = 0; r < kLevelRows; r++) {
+        for (int c = 0; c < kLevelCols; c++) {
+            size_t i = (size_t)(r * kLevelCols + c);
+            // Bytes a short file lacks count as open cells.
+            bool bWall = i < nRead && (int)(signed char)abCells[i] - nOffset != kLevelOpenCode;
+            nOffset = nOffset == kLevelOffsetLast ? kLevelOffsetFirst : nOffset + 1;
+            if (bWall)
+                AddWall(15 + kCell * c, 15 + kCell * r);
+        }
+    }
+}
+
+void CTessvanView::AddWall(int x, int y)
+{
+    WallNode* pNode = new WallNode;
+    pNode->ptPos.x = x;
+    pNode->ptPos.y = y;
+    pNode->pNext = nullptr;
+
+    if (!m_pWalls) {
+        m_pWalls = pNode;
+        return;
+    }
+    WallNode* pLast = m_pWalls;
+    while (pLast->pNext)
+        pLast = pLast->pNext;
+    pLast->pNext = pNode;
+}
+
+void CTessvanView::FreeWalls()
+{
+    if (!m_pWalls)
+        return;
+    WallNode* pNode = m_pWalls;
+    while (pNode) {
+        WallNode* pNext = pNode->pNext;
+        delete pNode;
+        pNode = pNext;
+    }
+    m_pWalls = nullptr;
+}
