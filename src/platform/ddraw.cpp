@@ -1,0 +1,494 @@
+// Software DirectDraw: surfaces of 32-bit pixels, nearest-neighbour scaled and
+// colour-keyed blits, device contexts on surfaces, and a clipper that sends blits on
+// the primary surface into a window through the window bridge.
+#include "platform/ddraw.h"
+
+#include "platform/gdi_qt.h"
+#include "platform/window_bridge.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Larger requests are taken as corrupt descriptions rather than honoured.
+const int kMaxSurfaceSide = 16384;
+// Only the low 24 bits of a pixel are colour; the top byte is ignored everywhere.
+const uint32_t kColourMask = 0x00FFFFFFu;
+
+#define DDSD_PIXELFORMAT_FLAG 0x00001000u
+#define DDSD_CKSRCBLT_FLAG 0x00010000u
+#define DDPF_RGB_FLAG 0x00000040u
+
+int g_liveObjects = 0;
+bool g_failDirectDrawCreate = false;
+int g_surfaceCallsUntilFailure = 0;
+
+// Signed 64-bit geometry so that no rectangle a caller passes can overflow.
+struct Box {
+    int64_t left, top, right, bottom;
+    int64_t Width() const { return right - left; }
+    int64_t Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+Box ToBox(const RECT& r)
+{
+    return Box{r.left, r.top, r.right, r.bottom};
+}
+
+Box Intersect(const Box& a, const Box& b)
+{
+    return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+}
+
+bool Contains(const Box& outer, const Box& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// Source coordinate of destination offset d when srcLen pixels are spread over dstLen:
+// the source pixel under the destination pixel's centre.
+inline int64_t NearestSource(int64_t d, int64_t srcLen, int64_t dstLen)
+{
+    return ((2 * d + 1) * srcLen) / (2 * dstLen);
+}
+
+inline bool IsKey(uint32_t pixel, uint32_t key)
+{
+    return ((pixel ^ key) & kColourMask) == 0;
+}
+
+// --- blit loops: pointers at the first pixel to read and to write; sizes pre-clipped ---
+
+void BltCopy(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height)
+{
+    const size_t rowBytes = (size_t)width * sizeof(uint32_t);
+    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch)
+        memcpy(dst, src, rowBytes);
+}
+
+void BltCopyKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height, uint32_t key)
+{
+    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch)
+        for (int x = 0; x < width; ++x)
+            if (!IsKey(src[x], key))
+                dst[x] = src[x];
+}
+
+// Rows are picked per destination row; xTable holds the source column of every
+// destination column, relative to src.
+struct RowMap {
+    int64_t firstOffset; // offset of the first drawn row inside the full destination
+    int64_t srcLen;
+    int64_t dstLen;
+    const uint32_t* SourceRow(const uint32_t* src, int srcPitch, int y) const
+    {
+        return src + NearestSource(firstOffset + y, srcLen, dstLen) * srcPitch;
+    }
+};
+
+void BltStretch(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+                const int* xTable, const RowMap& rows)
+{
+    for (int y = 0; y < height; ++y, dst += dstPitch) {
+        const uint32_t* srcRow = rows.SourceRow(src, srcPitch, y);
+        for (int x = 0; x < width; ++x)
+            dst[x] = srcRow[xTable[x]];
+    }
+}
+
+void BltStretchKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+                     const int* xTable, const RowMap& rows, uint32_t key)
+{
+    for (int y = 0; y < height; ++y, dst += dstPitch) {
+        const uint32_t* srcRow = rows.SourceRow(src, srcPitch, y);
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = srcRow[xTable[x]];
+            if (!IsKey(pixel, key))
+                dst[x] = pixel;
+        }
+    }
+}
+
+class Clipper final : public IDirectDrawClipper {
+public:
+    Clipper() { ++g_liveObjects; }
+    ~Clipper() override { --g_liveObjects; }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        ULONG refs = --m_refs;
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+    HRESULT SetHWnd(DWORD dwFlags, HWND hWnd) override
+    {
+        if (dwFlags != 0)
+            return DDERR_INVALIDPARAMS;
+        m_hWnd = hWnd;
+        return DD_OK;
+    }
+    HWND GetHWndForBlit() const override { return m_hWnd; }
+
+private:
+    ULONG m_refs = 1;
+    HWND m_hWnd = nullptr;
+};
+
+class Surface final : public IDirectDrawSurface {
+public:
+    Surface(uint32_t* pixels, int width, int height, DWORD caps, bool primary)
+        : m_pixels(pixels), m_width(width), m_height(height), m_caps(caps), m_primary(primary)
+    {
+        ++g_liveObjects;
+    }
+    ~Surface() override
+    {
+        if (m_dc)
+            platform::DeletePixelDC(m_dc);
+        if (m_clipper)
+            m_clipper->Release();
+        free(m_pixels);
+        --g_liveObjects;
+    }
+
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        ULONG refs = --m_refs;
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+
+    HRESULT Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX* lpFx) override;
+
+    HRESULT SetColorKey(DWORD dwFlags, DDCOLORKEY* lpKey) override
+    {
+        if (dwFlags != DDCKEY_SRCBLT)
+            return DDERR_INVALIDPARAMS;
+        // Only the low value counts: the program keys single colours, never ranges.
+        m_hasKey = lpKey != nullptr;
+        m_key = lpKey ? lpKey->dwColorSpaceLowValue : 0;
+        return DD_OK;
+    }
+
+    HRESULT GetSurfaceDesc(DDSURFACEDESC* lpDesc) override
+    {
+        if (!lpDesc || lpDesc->dwSize != sizeof(DDSURFACEDESC))
+            return DDERR_INVALIDPARAMS;
+        memset(lpDesc, 0, sizeof(*lpDesc));
+        lpDesc->dwSize = sizeof(DDSURFACEDESC);
+        lpDesc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT_FLAG;
+        lpDesc->dwWidth = (DWORD)m_width;
+        lpDesc->dwHeight = (DWORD)m_height;
+        lpDesc->lPitch = (LONG)(m_width * sizeof(uint32_t));
+        lpDesc->ddsCaps.dwCaps = m_caps;
+        DDPIXELFORMAT& format = lpDesc->ddpfPixelFormat;
+        format.dwSize = sizeof(DDPIXELFORMAT);
+        format.dwFlags = DDPF_RGB_FLAG;
+        format.dwRGBBitCount = 32;
+        format.dwRBitMask = 0x00FF0000u;
+        format.dwGBitMask = 0x0000FF00u;
+        format.dwBBitMask = 0x000000FFu;
+        if (m_hasKey) {
+            lpDesc->dwFlags |= DDSD_CKSRCBLT_FLAG;
+            lpDesc->ddckCKSrcBlt.dwColorSpaceLowValue = m_key;
+            lpDesc->ddckCKSrcBlt.dwColorSpaceHighValue = m_key;
+        }
+        return DD_OK;
+    }
+
+    HRESULT GetDC(HDC* lphDC) override
+    {
+        if (!lphDC)
+            return DDERR_INVALIDPARAMS;
+        *lphDC = nullptr;
+        if (m_lost)
+            return DDERR_SURFACELOST;
+        if (m_dc)
+            return DDERR_GENERIC; // one context at a time, as with a locked surface
+        m_dc = platform::CreatePixelDC(m_pixels, m_width, m_height, m_width);
+        if (!m_dc)
+            return DDERR_CANTCREATEDC;
+        *lphDC = m_dc;
+        return DD_OK;
+    }
+
+    HRESULT ReleaseDC(HDC hDC) override
+    {
+        if (!m_dc)
+            return DDERR_NODC;
+        if (hDC != m_dc)
+            return DDERR_INVALIDPARAMS;
+        platform::DeletePixelDC(m_dc);
+        m_dc = nullptr;
+        return DD_OK;
+    }
+
+    // The pixels stay as they were: "undefined until redrawn" allows it.
+    HRESULT Restore() override
+    {
+        m_lost = false;
+        return DD_OK;
+    }
+
+    HRESULT IsLost() override { return m_lost ? DDERR_SURFACELOST : DD_OK; }
+
+    HRESULT SetClipper(IDirectDrawClipper* lpClipper) override
+    {
+        if (lpClipper)
+            lpClipper->AddRef();
+        if (m_clipper)
+            m_clipper->Release();
+        m_clipper = lpClipper;
+        return DD_OK;
+    }
+
+    uint32_t* Pixels() override { return m_pixels; }
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    int PitchPixels() const override { return m_width; }
+
+    void Lose() { m_lost = true; }
+
+private:
+    Box Bounds() const { return Box{0, 0, m_width, m_height}; }
+    HRESULT BltToWindow(HWND hWnd, const Box& dst, const Surface& src, const Box& srcBox, bool keyed);
+    static void Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels, int srcPitch, const Box& srcBox,
+                     bool keyed, uint32_t key, uint32_t* out, int outPitch, std::vector<int>& xTable);
+
+    uint32_t* m_pixels;
+    int m_width;
+    int m_height;
+    DWORD m_caps;
+    bool m_primary;
+    ULONG m_refs = 1;
+    bool m_lost = false;
+    bool m_hasKey = false;
+    DWORD m_key = 0;
+    IDirectDrawClipper* m_clipper = nullptr;
+    HDC m_dc = nullptr;
+    // Reused between blits so that steady drawing allocates nothing.
+    std::vector<int> m_xTable;
+    std::vector<uint32_t> m_staging;
+    std::vector<uint32_t> m_selfCopy;
+};
+
+HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX*)
+{
+    if (m_lost)
+        return DDERR_SURFACELOST;
+    Surface* src = dynamic_cast<Surface*>(lpSrc);
+    if (!src)
+        return DDERR_INVALIDPARAMS;
+    if (src->m_lost)
+        return DDERR_SURFACELOST;
+
+    Box srcBox = lpSrcRect ? ToBox(*lpSrcRect) : src->Bounds();
+    if (srcBox.Empty() || !Contains(src->Bounds(), srcBox))
+        return DDERR_INVALIDRECT;
+    Box dst = lpDestRect ? ToBox(*lpDestRect) : Bounds();
+    if (dst.right < dst.left || dst.bottom < dst.top)
+        return DDERR_INVALIDRECT;
+    if (dst.Empty())
+        return DD_OK; // nothing to cover
+    const bool keyed = (dwFlags & DDBLT_KEYSRC) && src->m_hasKey;
+
+    HWND hWnd = m_primary && m_clipper ? m_clipper->GetHWndForBlit() : nullptr;
+    if (hWnd)
+        return BltToWindow(hWnd, dst, *src, srcBox, keyed);
+
+    Box visible = dst;
+    if (m_clipper) {
+        visible = Intersect(dst, Bounds());
+        if (visible.Empty())
+            return DD_OK;
+    } else if (!Contains(Bounds(), dst)) {
+        return DDERR_INVALIDRECT;
+    }
+    const uint32_t* srcPixels = src->m_pixels;
+    int srcPitch = src->m_width;
+    if (src == this) {
+        // Within one surface the rectangles may overlap: read from a copy of the source.
+        m_selfCopy.resize((size_t)(srcBox.Width() * srcBox.Height()));
+        BltCopy(m_pixels + srcBox.top * m_width + srcBox.left, m_width, m_selfCopy.data(), (int)srcBox.Width(),
+                (int)srcBox.Width(), (int)srcBox.Height());
+        srcPixels = m_selfCopy.data();
+        srcPitch = (int)srcBox.Width();
+        srcBox = Box{0, 0, srcBox.Width(), srcBox.Height()};
+    }
+    Draw(dst, visible, srcPixels, srcPitch, srcBox, keyed, src->m_key, m_pixels + visible.top * m_width + visible.left,
+         m_width, m_xTable);
+    return DD_OK;
+}
+
+// The primary surface stands for the screen; with a window on its clipper the
+// destination is in screen coordinates and only the window's client area is drawn.
+HRESULT Surface::BltToWindow(HWND hWnd, const Box& dst, const Surface& src, const Box& srcBox, bool keyed)
+{
+    POINT origin{};
+    SIZE size{};
+    if (!platform::WindowClientArea(hWnd, &origin, &size))
+        return DD_OK; // no window to show it in: nothing is visible
+    // Keyed pixels would have to keep what the window shows, which is not ours to read.
+    if (keyed)
+        return DDERR_INVALIDPARAMS;
+    Box client{origin.x, origin.y, (int64_t)origin.x + size.cx, (int64_t)origin.y + size.cy};
+    Box visible = Intersect(dst, client);
+    if (visible.Empty())
+        return DD_OK;
+    const int width = (int)visible.Width();
+    const int height = (int)visible.Height();
+    const int x = (int)(visible.left - origin.x);
+    const int y = (int)(visible.top - origin.y);
+
+    if (dst.Width() == srcBox.Width() && dst.Height() == srcBox.Height()) {
+        // One to one: the window takes the pixels straight from the source.
+        const uint32_t* first = src.m_pixels + (srcBox.top + visible.top - dst.top) * src.m_width +
+                                (srcBox.left + visible.left - dst.left);
+        platform::WindowShowPixels(hWnd, x, y, width, height, first, src.m_width);
+        return DD_OK;
+    }
+    m_staging.resize((size_t)width * height);
+    Draw(dst, visible, src.m_pixels, src.m_width, srcBox, false, 0, m_staging.data(), width, m_xTable);
+    platform::WindowShowPixels(hWnd, x, y, width, height, m_staging.data(), width);
+    return DD_OK;
+}
+
+// Fills `visible` (a part of `dst`, written at `out`) with srcBox scaled onto dst.
+void Surface::Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels, int srcPitch, const Box& srcBox,
+                   bool keyed, uint32_t key, uint32_t* out, int outPitch, std::vector<int>& xTable)
+{
+    const int width = (int)visible.Width();
+    const int height = (int)visible.Height();
+
+    if (dst.Width() == srcBox.Width() && dst.Height() == srcBox.Height()) {
+        const uint32_t* first =
+            srcPixels + (srcBox.top + visible.top - dst.top) * srcPitch + (srcBox.left + visible.left - dst.left);
+        if (keyed)
+            BltCopyKeyed(first, srcPitch, out, outPitch, width, height, key);
+        else
+            BltCopy(first, srcPitch, out, outPitch, width, height);
+        return;
+    }
+
+    xTable.resize((size_t)width);
+    for (int x = 0; x < width; ++x)
+        xTable[x] = (int)NearestSource(visible.left - dst.left + x, srcBox.Width(), dst.Width());
+    RowMap rows{visible.top - dst.top, srcBox.Height(), dst.Height()};
+    const uint32_t* first = srcPixels + srcBox.top * srcPitch + srcBox.left;
+    if (keyed)
+        BltStretchKeyed(first, srcPitch, out, outPitch, width, height, xTable.data(), rows, key);
+    else
+        BltStretch(first, srcPitch, out, outPitch, width, height, xTable.data(), rows);
+}
+
+class DirectDraw final : public IDirectDraw {
+public:
+    DirectDraw() { ++g_liveObjects; }
+    ~DirectDraw() override { --g_liveObjects; }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        ULONG refs = --m_refs;
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+
+    // Windowed drawing on the shared desktop is the only mode there is.
+    HRESULT SetCooperativeLevel(HWND, DWORD) override { return DD_OK; }
+
+    HRESULT CreateSurface(DDSURFACEDESC* lpDesc, IDirectDrawSurface** lplpSurface, void* pUnkOuter) override
+    {
+        if (!lplpSurface)
+            return DDERR_INVALIDPARAMS;
+        *lplpSurface = nullptr;
+        if (g_surfaceCallsUntilFailure > 0 && --g_surfaceCallsUntilFailure == 0)
+            return DDERR_OUTOFMEMORY;
+        if (!lpDesc || lpDesc->dwSize != sizeof(DDSURFACEDESC) || pUnkOuter)
+            return DDERR_INVALIDPARAMS;
+
+        DWORD caps = (lpDesc->dwFlags & DDSD_CAPS) ? lpDesc->ddsCaps.dwCaps : DDSCAPS_OFFSCREENPLAIN;
+        const bool primary = (caps & DDSCAPS_PRIMARYSURFACE) != 0;
+        int64_t width = 0, height = 0;
+        if (primary) {
+            width = GetSystemMetrics(SM_CXSCREEN);
+            height = GetSystemMetrics(SM_CYSCREEN);
+        } else {
+            if ((lpDesc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
+                return DDERR_INVALIDPARAMS;
+            width = lpDesc->dwWidth;
+            height = lpDesc->dwHeight;
+        }
+        if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+            return DDERR_INVALIDPARAMS;
+        // calloc leaves untouched pages unmapped, so a screen-sized primary costs little.
+        uint32_t* pixels = (uint32_t*)calloc((size_t)width * (size_t)height, sizeof(uint32_t));
+        if (!pixels)
+            return DDERR_OUTOFMEMORY;
+        *lplpSurface = new Surface(pixels, (int)width, (int)height, caps, primary);
+        return DD_OK;
+    }
+
+    HRESULT CreateClipper(DWORD dwFlags, IDirectDrawClipper** lplpClipper, void* pUnkOuter) override
+    {
+        if (!lplpClipper)
+            return DDERR_INVALIDPARAMS;
+        *lplpClipper = nullptr;
+        if (dwFlags != 0 || pUnkOuter)
+            return DDERR_INVALIDPARAMS;
+        *lplpClipper = new Clipper();
+        return DD_OK;
+    }
+
+private:
+    ULONG m_refs = 1;
+};
+
+} // namespace
+
+HRESULT DirectDrawCreate(GUID* lpGUID, LPDIRECTDRAW* lplpDD, void* pUnkOuter)
+{
+    if (!lplpDD)
+        return DDERR_INVALIDPARAMS;
+    *lplpDD = nullptr;
+    if (lpGUID || pUnkOuter)
+        return DDERR_INVALIDPARAMS; // only the default driver exists
+    if (g_failDirectDrawCreate)
+        return DDERR_GENERIC;
+    *lplpDD = new DirectDraw();
+    return DD_OK;
+}
+
+namespace platform::test {
+
+void FailDirectDrawCreate(bool fail)
+{
+    g_failDirectDrawCreate = fail;
+}
+
+void FailSurfaceCreation(int nth)
+{
+    g_surfaceCallsUntilFailure = nth > 0 ? nth : 0;
+}
+
+void LoseSurface(IDirectDrawSurface* surface)
+{
+    if (Surface* s = dynamic_cast<Surface*>(surface))
+        s->Lose();
+}
+
+int LiveObjects()
+{
+    return g_liveObjects;
+}
+
+} // namespace platform::test
