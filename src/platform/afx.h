@@ -462,6 +462,7 @@ public:
     virtual void OnDraw(CDC* pDC) = 0;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     CDocument* m_pDocument = nullptr;
+    static const CRuntimeClass classCView; // base of the game's view for dynamic creation
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;

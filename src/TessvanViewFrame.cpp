@@ -1,0 +1,160 @@
+// The view's picture: one composed frame of the game, and the start screen on paint.
+#include "TessvanView.h"
+
+#include <cstdio>
+#include <cstring>
+
+static const COLORREF kTextColor = RGB(255, 255, 0);
+
+static void SetRectLTRB(RECT* pRect, LONG left, LONG top, LONG right, LONG bottom)
+{
+    pRect->left = left;
+    pRect->top = top;
+    pRect->right = right;
+    pRect->bottom = bottom;
+}
+
+// Balls are the blits that must survive a lost composition surface.
+static void BltBallRestoring(LPDIRECTDRAWSURFACE pBack, LPDIRECTDRAWSURFACE pBall, const POINT& pt)
+{
+    RECT rcDest;
+    SetRectLTRB(&rcDest, pt.x - 5, pt.y - 5, pt.x + 5, pt.y + 5);
+    if (pBack->Blt(&rcDest, pBall, NULL, DDBLT_WAIT | DDBLT_KEYSRC, NULL) == DDERR_SURFACELOST)
+        pBack->Restore();
+}
+
+static void BltKeyed(LPDIRECTDRAWSURFACE pBack, LONG l, LONG t, LONG r, LONG b, LPDIRECTDRAWSURFACE pSprite,
+                     LPRECT pSrc)
+{
+    RECT rcDest;
+    SetRectLTRB(&rcDest, l, t, r, b);
+    pBack->Blt(&rcDest, pSprite, pSrc, DDBLT_WAIT | DDBLT_KEYSRC, NULL);
+}
+
+static void BltPlain(LPDIRECTDRAWSURFACE pBack, LONG l, LONG t, LONG r, LONG b, LPDIRECTDRAWSURFACE pSprite,
+                     LONG sl, LONG st, LONG sr, LONG sb)
+{
+    RECT rcDest, rcSrc;
+    SetRectLTRB(&rcDest, l, t, r, b);
+    SetRectLTRB(&rcSrc, sl, st, sr, sb);
+    pBack->Blt(&rcDest, pSprite, &rcSrc, DDBLT_WAIT, NULL);
+}
+
+static void TextOutNumber(HDC hdc, int x, int y, int nValue)
+{
+    char szText[16];
+    snprintf(szText, sizeof(szText), "%3d", nValue);
+    TextOutA(hdc, x, y, szText, (int)strlen(szText));
+}
+
+static void TextOutString(HDC hdc, int x, int y, const char* pszText)
+{
+    TextOutA(hdc, x, y, pszText, (int)strlen(pszText));
+}
+
+void CTessvanView::ComposeFrame()
+{
+    if (m_pBack == NULL || m_pBackup == NULL)
+        return; // no display: its creation failed and was reported
+    m_pBack->Blt(NULL, m_pBackup, NULL, DDBLT_WAIT, NULL);
+    if (!m_bPlaying) {
+        Present();
+        return;
+    }
+
+    if (m_bFoodPlaced)
+        BltBallRestoring(m_pBack, m_pBall[m_nFoodKind], m_ptFood);
+
+    // The head reaches 9 pixels ahead of its cell centre and 5 behind it.
+    const int d = m_pHead->nDirection;
+    const int f = m_nHeadFrame;
+    const LONG x = m_pHead->ptPos.x;
+    const LONG y = m_pHead->ptPos.y;
+    RECT rcHead;
+    SetRectLTRB(&rcHead, 20 * f, 20 * (d - 1), 20 * f + 20, 20 * d);
+    switch (d) {
+    case 1: BltKeyed(m_pBack, x - 9, y - 7, x + 5, y + 7, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    case 2: BltKeyed(m_pBack, x - 7, y - 9, x + 7, y + 5, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    case 3: BltKeyed(m_pBack, x - 5, y - 7, x + 9, y + 7, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    case 4: BltKeyed(m_pBack, x - 7, y - 5, x + 7, y + 9, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    }
+    m_nHeadFrame = (m_nHeadFrame + 1) % 4;
+
+    for (const SnakeNode* pNode = m_pHead->pNext; pNode != NULL; pNode = pNode->pNext)
+        BltBallRestoring(m_pBack, m_pBall[pNode->nColor], pNode->ptPos);
+
+    // The meters climb a pixel per frame towards their share; one ball short of a life
+    // or a level they fill up.
+    int e = m_nEaten % 30;
+    if (e == 0)
+        m_nLifeBar = 0;
+    if ((m_nLifeBar < e * 280 / 30 || e == 29) && m_nLifeBar < 279)
+        m_nLifeBar++;
+    RECT rcSrc;
+    SetRectLTRB(&rcSrc, 0, 12, 20, m_nLifeBar + 11);
+    BltKeyed(m_pBack, 470, 301 - m_nLifeBar, 490, 300, m_pLifeBarSprite, &rcSrc);
+
+    e = m_nEaten % 10;
+    if ((m_nLevelBar < e * 280 / 10 || e == 9) && m_nLevelBar < 279)
+        m_nLevelBar++;
+    SetRectLTRB(&rcSrc, 0, 11, 20, m_nLevelBar + 11);
+    BltKeyed(m_pBack, 490, 300 - m_nLevelBar, 510, 300, m_pLevelBarSprite, &rcSrc);
+
+    // Many lives squeeze their icons together so the row always ends by x 580.
+    for (int i = 0; i < m_nLives; i++) {
+        int nLeft = (m_nLives <= 2) ? 520 + 20 * i : 520 + (40 / (m_nLives - 1)) * i;
+        BltKeyed(m_pBack, nLeft, 280, nLeft + 20, 300, m_pLifeIcon, NULL);
+    }
+
+    HDC hdc;
+    if (m_pBack->GetDC(&hdc) == DD_OK) {
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, kTextColor);
+        TextOutNumber(hdc, 470, 10, m_nEaten % 30);
+        TextOutNumber(hdc, 490, 10, m_nEaten % 10);
+        TextOutString(hdc, 520, 15, "Scores");
+        TextOutNumber(hdc, 550, 35, m_nEaten);
+        m_pBack->ReleaseDC(hdc);
+    }
+
+    Present();
+}
+
+void CTessvanView::OnPaint()
+{
+    CPaintDC dc(this);
+    if (m_pBack == NULL || m_pBackup == NULL)
+        return; // no display to draw with: its creation failed and was reported
+    if (m_bStartScreen) {
+        FreeWalls();
+        BuildBoard();
+        ComposeFrame();
+        if (!m_bPlaying) {
+            RECT rcSrc;
+            SetRectLTRB(&rcSrc, 0, 8, 20, 290);
+            BltKeyed(m_pBack, 470, 20, 490, 300, m_pLifeBarSprite, &rcSrc);
+            BltKeyed(m_pBack, 490, 20, 510, 300, m_pLevelBarSprite, &rcSrc);
+
+            HDC hdc;
+            if (m_pBack->GetDC(&hdc) == DD_OK) {
+                SetTextColor(hdc, kTextColor);
+                SetBkColor(hdc, RGB(0, 0, 0));
+                TextOutString(hdc, 490, 10, "10");
+                TextOutString(hdc, 470, 10, "30");
+                TextOutString(hdc, 520, 15, "Scores");
+                TextOutString(hdc, 550, 35, "0");
+                m_pBack->ReleaseDC(hdc);
+            }
+
+            for (int i = 0; i < 3; i++)
+                BltKeyed(m_pBack, 520 + 20 * i, 280, 540 + 20 * i, 300, m_pLifeIcon, NULL);
+
+            BltPlain(m_pBack, 520, 200, 560, 220, m_pBallRows, 0, 0, 40, 20);
+            BltPlain(m_pBack, 560, 200, 580, 220, m_pArrows, 20, 0, 40, 20);
+            BltPlain(m_pBack, 520, 220, 560, 240, m_pComets, 0, 0, 40, 20);
+            BltPlain(m_pBack, 560, 220, 580, 240, m_pArrows, 0, 0, 20, 20);
+        }
+        Present();
+    }
+    Present();
+}

@@ -1,0 +1,98 @@
+// The view's game step on the step timer: place a ball, eat, move, collide, show.
+#include "TessvanView.h"
+
+#include "platform/mmsystem.h"
+
+#include <cstdlib>
+
+static BOOL SamePoint(const POINT& a, const POINT& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// A ball may not lie under the creature (head included) or on a wall cell.
+static BOOL IsCellTaken(const SnakeNode* pSnake, const WallNode* pWalls, const POINT& pt)
+{
+    for (const SnakeNode* p = pSnake; p != NULL; p = p->pNext)
+        if (SamePoint(p->ptPos, pt))
+            return TRUE;
+    for (const WallNode* w = pWalls; w != NULL; w = w->pNext)
+        if (SamePoint(w->ptPos, pt))
+            return TRUE;
+    return FALSE;
+}
+
+static BOOL IsOutsidePlayArea(const POINT& pt)
+{
+    return pt.x - 5 < 10 || pt.x + 5 > 460 || pt.y - 5 < 10 || pt.y + 5 > 300;
+}
+
+void CTessvanView::OnTimer(UINT_PTR nIDEvent)
+{
+    // A tick that was already on its way when the creature was freed has nothing to move.
+    if (nIDEvent == 1 && m_pHead != NULL) {
+        if (!m_bFoodPlaced) {
+            // Reseeding every attempt from whole seconds means a taken cell comes back
+            // for the rest of that second; the next step tries again.
+            for (int nAttempt = 0; nAttempt < 4; nAttempt++) {
+                srand((unsigned)GetCalendarTime());
+                int r1 = rand();
+                int r2 = rand();
+                int r3 = rand();
+                m_ptFood.x = (r2 % 45 + 1) * 10 + 5;
+                m_ptFood.y = (r1 % 29 + 1) * 10 + 5;
+                m_nFoodKind = r3 % 4;
+                if (!IsCellTaken(m_pHead, m_pWalls, m_ptFood)) {
+                    m_bFoodPlaced = 1;
+                    break;
+                }
+            }
+        }
+
+        if (m_bFoodPlaced && SamePoint(m_pHead->ptPos, m_ptFood)) {
+            sndPlaySoundA("sound\\Eat.wav", SND_ASYNC);
+            SnakeNode* pNode = new SnakeNode();
+            pNode->ptPos = m_pTail->ptPrev;
+            pNode->pNext = NULL;
+            pNode->nColor = m_nFoodKind;
+            m_pTail->pNext = pNode;
+            m_pTail = pNode;
+            m_bFoodPlaced = 0;
+            m_nEaten++;
+            if (m_nEaten % 30 == 0)
+                m_nLives++;
+            if (m_nEaten % 10 == 0) {
+                LevelPassed();
+                if (m_nLevel == 0)
+                    return; // every level passed: the game stands still on its closing words
+            }
+        }
+
+        SnakeNode* pFront = m_pHead;
+        pFront->ptTarget = pFront->ptPos;
+        switch (pFront->nDirection) {
+        case 1: pFront->ptTarget.x -= 10; break;
+        case 2: pFront->ptTarget.y -= 10; break;
+        case 3: pFront->ptTarget.x += 10; break;
+        case 4: pFront->ptTarget.y += 10; break;
+        }
+        pFront->ptPrev = pFront->ptPos;
+        pFront->ptPos = pFront->ptTarget;
+        for (SnakeNode* pNode = pFront->pNext; pNode != NULL; pFront = pNode, pNode = pNode->pNext) {
+            pNode->ptTarget = pFront->ptPrev;
+            pNode->ptPrev = pNode->ptPos;
+            pNode->ptPos = pNode->ptTarget;
+        }
+
+        const POINT ptHead = m_pHead->ptPos;
+        BOOL bHit = IsCellTaken(m_pHead->pNext, NULL, ptHead) || IsOutsidePlayArea(ptHead) ||
+                    IsCellTaken(NULL, m_pWalls, ptHead);
+        if (bHit) {
+            GameOver();
+        } else {
+            m_bTurnAllowed = 1;
+            ComposeFrame();
+        }
+    }
+    CView::OnTimer(nIDEvent);
+}
