@@ -186,6 +186,23 @@ QString DecodeWithIconv(const char* gbk, int len)
     return QString::fromUtf8(out.data(), (qsizetype)(outPtr - out.data()));
 }
 
+// True when the last character of the text is a double-byte lead without its trail.
+bool EndsInLoneLeadByte(const char* gbk, int len)
+{
+    int i = 0;
+    while (i < len) {
+        const unsigned char byte = (unsigned char)gbk[i];
+        if (byte >= 0x81 && byte <= 0xFE) {
+            if (i + 1 == len)
+                return true;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // --- bitmaps ------------------------------------------------------------------------
 
 uint32_t ReadLe32(const unsigned char* p)
@@ -331,10 +348,16 @@ QString DecodeGbk(const char* gbk, int len)
         return QString();
     if (len < 0)
         len = (int)strlen(gbk);
+    // A lead byte cut off at the end would be swallowed silently; show it as a
+    // replacement character the way any other broken sequence is shown.
+    const bool cutOff = EndsInLoneLeadByte(gbk, len);
+    if (cutOff)
+        --len;
     QStringDecoder decoder("GBK");
-    if (decoder.isValid())
-        return decoder.decode(QByteArrayView(gbk, len));
-    return DecodeWithIconv(gbk, len);
+    QString text = decoder.isValid() ? QString(decoder.decode(QByteArrayView(gbk, len))) : DecodeWithIconv(gbk, len);
+    if (cutOff)
+        text += QChar(QChar::ReplacementCharacter);
+    return text;
 }
 
 QFont DefaultDCFont()

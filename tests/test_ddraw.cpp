@@ -1,0 +1,472 @@
+// Software DirectDraw: blits on tiny surfaces checked pixel by pixel, the primary
+// surface reaching a window, surface creation, loss and restore, fault injection.
+#include "platform/ddraw.h"
+#include "platform/window_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const uint32_t E = 0x0000EE; // what the destination holds before a blit
+const uint32_t K = 0xFF000000; // black with a stray top byte: still the key colour
+
+// 4 x 4 source; black at (1,1) and (2,2) is transparent for keyed blits.
+const std::array<uint32_t, 16> kSource = {
+    0x01, 0x02, 0x03, 0x04, //
+    0x11, 0x00, 0x13, 0x14, //
+    0x21, 0x22, K,    0x24, //
+    0x31, 0x32, 0x33, 0x34, //
+};
+
+typedef std::array<uint32_t, 16> Grid;
+
+DDSURFACEDESC OffscreenDesc(DWORD width, DWORD height)
+{
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = width;
+    desc.dwHeight = height;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    return desc;
+}
+
+DDSURFACEDESC PrimaryDesc()
+{
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    return desc;
+}
+
+void Fill(IDirectDrawSurface* surface, const uint32_t* pixels)
+{
+    for (int y = 0; y < surface->Height(); ++y)
+        memcpy(surface->Pixels() + y * surface->PitchPixels(), pixels + y * surface->Width(),
+               surface->Width() * sizeof(uint32_t));
+}
+
+void FillWith(IDirectDrawSurface* surface, uint32_t value)
+{
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x)
+            surface->Pixels()[y * surface->PitchPixels() + x] = value;
+}
+
+Grid Read4x4(IDirectDrawSurface* surface)
+{
+    Grid grid{};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            grid[y * 4 + x] = surface->Pixels()[y * surface->PitchPixels() + x];
+    return grid;
+}
+
+class DirectDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_liveAtStart = platform::test::LiveObjects();
+        ASSERT_EQ(DirectDrawCreate(nullptr, &m_dd, nullptr), DD_OK);
+    }
+    void TearDown() override
+    {
+        for (IDirectDrawSurface* surface : m_surfaces)
+            surface->Release();
+        if (m_dd)
+            m_dd->Release();
+        platform::test::FailSurfaceCreation(0);
+        EXPECT_EQ(platform::test::LiveObjects(), m_liveAtStart);
+    }
+    IDirectDrawSurface* Offscreen(DWORD width, DWORD height)
+    {
+        DDSURFACEDESC desc = OffscreenDesc(width, height);
+        IDirectDrawSurface* surface = nullptr;
+        EXPECT_EQ(m_dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        if (surface)
+            m_surfaces.push_back(surface);
+        return surface;
+    }
+    IDirectDrawSurface* KeyedSource()
+    {
+        IDirectDrawSurface* src = Offscreen(4, 4);
+        Fill(src, kSource.data());
+        DDCOLORKEY key{0, 0};
+        EXPECT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        return src;
+    }
+
+    IDirectDraw* m_dd = nullptr;
+    std::vector<IDirectDrawSurface*> m_surfaces;
+    int m_liveAtStart = 0;
+};
+
+struct BltCase {
+    const char* name;
+    bool hasSrcRect;
+    RECT srcRect;
+    bool hasDstRect;
+    RECT dstRect;
+    DWORD flags;
+    HRESULT result;
+    Grid expected;
+};
+
+const Grid kUnchanged = {E, E, E, E, E, E, E, E, E, E, E, E, E, E, E, E};
+
+// Expected pixels worked out by hand; scaling takes the source pixel under each
+// destination pixel's centre.
+const BltCase kBltCases[] = {
+    {"whole onto whole copies every pixel", false, {}, false, {}, DDBLT_WAIT, DD_OK,
+     {0x01, 0x02, 0x03, 0x04, 0x11, 0x00, 0x13, 0x14, 0x21, 0x22, K, 0x24, 0x31, 0x32, 0x33, 0x34}},
+    {"keyed whole onto whole skips black, whatever its top byte", false, {}, false, {}, DDBLT_WAIT | DDBLT_KEYSRC,
+     DD_OK, {0x01, 0x02, 0x03, 0x04, 0x11, E, 0x13, 0x14, 0x21, 0x22, E, 0x24, 0x31, 0x32, 0x33, 0x34}},
+    {"part of the source onto part of the destination", true, {1, 1, 3, 3}, true, {2, 0, 4, 2}, DDBLT_WAIT, DD_OK,
+     {E, E, 0x00, 0x13, E, E, 0x22, K, E, E, E, E, E, E, E, E}},
+    {"two by two scaled up to four by four", true, {0, 0, 2, 2}, false, {}, DDBLT_WAIT, DD_OK,
+     {0x01, 0x01, 0x02, 0x02, 0x01, 0x01, 0x02, 0x02, 0x11, 0x11, 0x00, 0x00, 0x11, 0x11, 0x00, 0x00}},
+    {"scaled up and keyed", true, {0, 0, 2, 2}, false, {}, DDBLT_WAIT | DDBLT_KEYSRC, DD_OK,
+     {0x01, 0x01, 0x02, 0x02, 0x01, 0x01, 0x02, 0x02, 0x11, 0x11, E, E, 0x11, 0x11, E, E}},
+    {"four by four scaled down to two by two", false, {}, true, {1, 1, 3, 3}, DDBLT_WAIT, DD_OK,
+     {E, E, E, E, E, 0x00, 0x14, E, E, 0x32, 0x34, E, E, E, E, E}},
+    {"scaled down and keyed", false, {}, true, {1, 1, 3, 3}, DDBLT_WAIT | DDBLT_KEYSRC, DD_OK,
+     {E, E, E, E, E, E, 0x14, E, E, 0x32, 0x34, E, E, E, E, E}},
+    {"each direction scaled on its own", true, {0, 0, 1, 4}, true, {0, 0, 4, 1}, DDBLT_WAIT, DD_OK,
+     {0x21, 0x21, 0x21, 0x21, E, E, E, E, E, E, E, E, E, E, E, E}},
+    {"destination partly left of the surface draws nothing", false, {}, true, {-1, 0, 3, 4}, DDBLT_WAIT,
+     DDERR_INVALIDRECT, kUnchanged},
+    {"destination partly below the surface draws nothing", false, {}, true, {0, 2, 4, 5}, DDBLT_WAIT,
+     DDERR_INVALIDRECT, kUnchanged},
+    {"destination without width draws nothing", false, {}, true, {1, 1, 1, 3}, DDBLT_WAIT, DD_OK, kUnchanged},
+    {"inverted destination draws nothing", false, {}, true, {3, 3, 1, 1}, DDBLT_WAIT, DDERR_INVALIDRECT,
+     kUnchanged},
+    {"source partly outside its surface draws nothing", true, {2, 2, 5, 4}, false, {}, DDBLT_WAIT,
+     DDERR_INVALIDRECT, kUnchanged},
+    {"empty source draws nothing", true, {1, 1, 3, 1}, false, {}, DDBLT_WAIT, DDERR_INVALIDRECT, kUnchanged},
+};
+
+TEST_F(DirectDrawTest, BltScalesKeysAndRejectsRectanglesAsTheTableSays)
+{
+    IDirectDrawSurface* src = KeyedSource();
+    IDirectDrawSurface* dst = Offscreen(4, 4);
+    for (const BltCase& c : kBltCases) {
+        SCOPED_TRACE(c.name);
+        FillWith(dst, E);
+        RECT srcRect = c.srcRect;
+        RECT dstRect = c.dstRect;
+        EXPECT_EQ(dst->Blt(c.hasDstRect ? &dstRect : nullptr, src, c.hasSrcRect ? &srcRect : nullptr, c.flags,
+                           nullptr),
+                  c.result);
+        EXPECT_EQ(Read4x4(dst), c.expected);
+    }
+}
+
+TEST_F(DirectDrawTest, KeyedBltFromASurfaceWithoutKeyCopiesEverything)
+{
+    IDirectDrawSurface* src = Offscreen(4, 4);
+    Fill(src, kSource.data());
+    IDirectDrawSurface* dst = Offscreen(4, 4);
+    FillWith(dst, E);
+    EXPECT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+    EXPECT_EQ(Read4x4(dst), Read4x4(src));
+}
+
+TEST_F(DirectDrawTest, BltWithoutSourceDrawsNothing)
+{
+    IDirectDrawSurface* dst = Offscreen(4, 4);
+    FillWith(dst, E);
+    EXPECT_EQ(dst->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(Read4x4(dst), kUnchanged);
+}
+
+TEST_F(DirectDrawTest, BltWithinOneSurfaceReadsTheSourceBeforeWriting)
+{
+    IDirectDrawSurface* surface = Offscreen(4, 4);
+    Fill(surface, kSource.data());
+    RECT srcRect{0, 0, 3, 4};
+    RECT dstRect{1, 0, 4, 4};
+    EXPECT_EQ(surface->Blt(&dstRect, surface, &srcRect, DDBLT_WAIT, nullptr), DD_OK);
+    const Grid shifted = {0x01, 0x01, 0x02, 0x03, 0x11, 0x11, 0x00, 0x13,
+                          0x21, 0x21, 0x22, K,    0x31, 0x31, 0x32, 0x33};
+    EXPECT_EQ(Read4x4(surface), shifted);
+}
+
+TEST_F(DirectDrawTest, LostSurfaceFailsAsDestinationSourceAndContextUntilRestored)
+{
+    IDirectDrawSurface* src = KeyedSource();
+    IDirectDrawSurface* dst = Offscreen(4, 4);
+    FillWith(dst, E);
+    HDC hdc = nullptr;
+
+    platform::test::LoseSurface(dst);
+    EXPECT_EQ(dst->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(src->Blt(nullptr, dst, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(dst->GetDC(&hdc), DDERR_SURFACELOST);
+    EXPECT_EQ(hdc, nullptr);
+    EXPECT_EQ(Read4x4(dst), kUnchanged);
+    EXPECT_EQ(Read4x4(src), Grid(kSource));
+
+    EXPECT_EQ(dst->Restore(), DD_OK);
+    EXPECT_EQ(dst->IsLost(), DD_OK);
+    EXPECT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read4x4(dst), Grid(kSource));
+    ASSERT_EQ(dst->GetDC(&hdc), DD_OK);
+    EXPECT_EQ(dst->ReleaseDC(hdc), DD_OK);
+}
+
+TEST_F(DirectDrawTest, OffscreenSurfaceHasExactlyTheRequestedSize)
+{
+    IDirectDrawSurface* board = Offscreen(590, 310);
+    ASSERT_NE(board, nullptr);
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+    ASSERT_EQ(board->GetSurfaceDesc(&desc), DD_OK);
+    EXPECT_EQ(desc.dwWidth, 590u);
+    EXPECT_EQ(desc.dwHeight, 310u);
+    EXPECT_EQ(desc.lPitch, 590 * 4);
+    EXPECT_EQ(desc.ddsCaps.dwCaps, DDSCAPS_OFFSCREENPLAIN);
+    EXPECT_EQ(desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_CAPS),
+              DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_CAPS);
+
+    desc.dwSize = 100; // not the record's size
+    EXPECT_EQ(board->GetSurfaceDesc(&desc), DDERR_INVALIDPARAMS);
+}
+
+TEST_F(DirectDrawTest, CreateSurfaceRefusesBadDescriptions)
+{
+    struct Case {
+        const char* name;
+        DWORD width, height;
+        DWORD size;
+        DWORD flags;
+    } cases[] = {
+        {"zero width", 0, 10, sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT},
+        {"zero height", 10, 0, sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT},
+        {"absurd width", 100000, 10, sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT},
+        {"negative-looking height", 10, 0xFFFFFFF0u, sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT},
+        {"wrong record size", 10, 10, 100, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT},
+        {"size not given", 10, 10, sizeof(DDSURFACEDESC), DDSD_CAPS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DDSURFACEDESC desc = OffscreenDesc(c.width, c.height);
+        desc.dwSize = c.size;
+        desc.dwFlags = c.flags;
+        IDirectDrawSurface* surface = reinterpret_cast<IDirectDrawSurface*>(1);
+        EXPECT_EQ(m_dd->CreateSurface(&desc, &surface, nullptr), DDERR_INVALIDPARAMS);
+        EXPECT_EQ(surface, nullptr);
+    }
+}
+
+TEST_F(DirectDrawTest, NthSurfaceCreationFailsOnceWhenInjected)
+{
+    platform::test::FailSurfaceCreation(2);
+    DDSURFACEDESC desc = OffscreenDesc(8, 8);
+    IDirectDrawSurface* first = nullptr;
+    IDirectDrawSurface* second = nullptr;
+    IDirectDrawSurface* third = nullptr;
+    EXPECT_EQ(m_dd->CreateSurface(&desc, &first, nullptr), DD_OK);
+    EXPECT_TRUE(FAILED(m_dd->CreateSurface(&desc, &second, nullptr)));
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(m_dd->CreateSurface(&desc, &third, nullptr), DD_OK);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+    m_surfaces.push_back(first);
+    m_surfaces.push_back(third);
+}
+
+TEST(DirectDrawCreateTest, FailsWhileInjectedAndWorksAgainAfterwards)
+{
+    IDirectDraw* dd = reinterpret_cast<IDirectDraw*>(1);
+    platform::test::FailDirectDrawCreate(true);
+    EXPECT_TRUE(FAILED(DirectDrawCreate(nullptr, &dd, nullptr)));
+    EXPECT_EQ(dd, nullptr);
+    platform::test::FailDirectDrawCreate(false);
+    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+    ASSERT_NE(dd, nullptr);
+    dd->Release();
+}
+
+TEST(DirectDrawCreateTest, LiveObjectsReturnToTheStartWhenEverythingIsReleasedInTheProgramsOrder)
+{
+    const int start = platform::test::LiveObjects();
+    IDirectDraw* dd = nullptr;
+    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+    DDSURFACEDESC primaryDesc = PrimaryDesc();
+    DDSURFACEDESC backDesc = OffscreenDesc(16, 16);
+    IDirectDrawSurface* primary = nullptr;
+    IDirectDrawSurface* back = nullptr;
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&primaryDesc, &primary, nullptr), DD_OK);
+    ASSERT_EQ(dd->CreateSurface(&backDesc, &back, nullptr), DD_OK);
+    ASSERT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+    EXPECT_EQ(primary->SetClipper(clipper), DD_OK);
+    HDC hdc = nullptr;
+    ASSERT_EQ(back->GetDC(&hdc), DD_OK); // a context still out when the surface goes
+    EXPECT_EQ(platform::test::LiveObjects(), start + 4);
+
+    // The primary goes before the clipper it holds, the object last of all.
+    primary->Release();
+    back->Release();
+    clipper->Release();
+    dd->Release();
+    EXPECT_EQ(platform::test::LiveObjects(), start);
+}
+
+// --- the primary surface and the window ---------------------------------------------
+
+struct FakeWindow {
+    HWND hwnd = reinterpret_cast<HWND>(0x1234);
+    bool exists = true;
+    POINT origin{100, 50};
+    SIZE size{4, 3};
+    uint32_t client[3][4];
+    int shows = 0;
+};
+FakeWindow g_window;
+
+bool FakeClientArea(HWND hwnd, POINT* origin, SIZE* size)
+{
+    if (hwnd != g_window.hwnd || !g_window.exists)
+        return false;
+    *origin = g_window.origin;
+    *size = g_window.size;
+    return true;
+}
+
+void FakeShowPixels(HWND hwnd, int x, int y, int width, int height, const uint32_t* pixels, int pitch)
+{
+    ASSERT_EQ(hwnd, g_window.hwnd);
+    ++g_window.shows;
+    // The window layer drops what falls outside; the display must not send it.
+    ASSERT_GE(x, 0);
+    ASSERT_GE(y, 0);
+    ASSERT_LE(x + width, g_window.size.cx);
+    ASSERT_LE(y + height, g_window.size.cy);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            g_window.client[y + row][x + col] = pixels[row * pitch + col];
+}
+
+bool ScreenOf800x600(int* width, int* height)
+{
+    *width = 800;
+    *height = 600;
+    return true;
+}
+
+class PrimarySurfaceTest : public DirectDrawTest {
+protected:
+    void SetUp() override
+    {
+        DirectDrawTest::SetUp();
+        g_window = FakeWindow();
+        platform::SetWindowBridge(FakeClientArea, FakeShowPixels);
+        platform::SetScreenSizeHook(ScreenOf800x600);
+        DDSURFACEDESC desc = PrimaryDesc();
+        ASSERT_EQ(m_dd->CreateSurface(&desc, &m_primary, nullptr), DD_OK);
+        m_surfaces.push_back(m_primary);
+        IDirectDrawClipper* clipper = nullptr;
+        ASSERT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+        EXPECT_EQ(clipper->SetHWnd(0, g_window.hwnd), DD_OK);
+        EXPECT_EQ(m_primary->SetClipper(clipper), DD_OK);
+        clipper->Release(); // the primary holds it now
+        m_frame = Offscreen(4, 3);
+        const uint32_t frame[12] = {0xA0, 0xA1, 0xA2, 0xA3, 0xB0, 0xB1, 0xB2, 0xB3, 0xC0, 0xC1, 0xC2, 0xC3};
+        Fill(m_frame, frame);
+        ClearClient();
+    }
+    void TearDown() override
+    {
+        platform::SetWindowBridge(nullptr, nullptr);
+        platform::SetScreenSizeHook(nullptr);
+        DirectDrawTest::TearDown();
+    }
+    static void ClearClient()
+    {
+        for (auto& row : g_window.client)
+            for (uint32_t& pixel : row)
+                pixel = E;
+    }
+    static std::vector<uint32_t> Client()
+    {
+        return std::vector<uint32_t>(&g_window.client[0][0], &g_window.client[0][0] + 12);
+    }
+    HRESULT Present(RECT screenRect) { return m_primary->Blt(&screenRect, m_frame, nullptr, DDBLT_WAIT, nullptr); }
+
+    IDirectDrawSurface* m_primary = nullptr;
+    IDirectDrawSurface* m_frame = nullptr;
+};
+
+TEST_F(PrimarySurfaceTest, PrimaryHasTheScreenSize)
+{
+    EXPECT_EQ(m_primary->Width(), 800);
+    EXPECT_EQ(m_primary->Height(), 600);
+}
+
+TEST_F(PrimarySurfaceTest, FrameAtTheClientRectangleFillsTheClientAreaOneToOne)
+{
+    EXPECT_EQ(Present(RECT{100, 50, 104, 53}), DD_OK);
+    EXPECT_EQ(Client(), (std::vector<uint32_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xB0, 0xB1, 0xB2, 0xB3, 0xC0, 0xC1, 0xC2,
+                                               0xC3}));
+}
+
+TEST_F(PrimarySurfaceTest, OnlyThePartInsideTheClientAreaIsShownAtItsPlace)
+{
+    // The frame's rectangle starts 2 pixels left of and 1 above the client area.
+    EXPECT_EQ(Present(RECT{98, 49, 102, 52}), DD_OK);
+    EXPECT_EQ(Client(), (std::vector<uint32_t>{0xB2, 0xB3, E, E, 0xC2, 0xC3, E, E, E, E, E, E}));
+}
+
+TEST_F(PrimarySurfaceTest, FrameIsScaledIntoALargerScreenRectangle)
+{
+    // A 2 x 1 part of the frame stretched over the whole client area.
+    RECT part{1, 1, 3, 2};
+    RECT screen{100, 50, 104, 53};
+    EXPECT_EQ(m_primary->Blt(&screen, m_frame, &part, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Client(), (std::vector<uint32_t>{0xB1, 0xB1, 0xB2, 0xB2, 0xB1, 0xB1, 0xB2, 0xB2, 0xB1, 0xB1, 0xB2,
+                                               0xB2}));
+}
+
+TEST_F(PrimarySurfaceTest, NothingIsShownWhenTheWindowIsGoneOrTheRectangleMissesIt)
+{
+    EXPECT_EQ(Present(RECT{0, 0, 4, 3}), DD_OK);
+    g_window.exists = false;
+    EXPECT_EQ(Present(RECT{100, 50, 104, 53}), DD_OK);
+    EXPECT_EQ(g_window.shows, 0);
+    EXPECT_EQ(Client(), std::vector<uint32_t>(12, E));
+}
+
+TEST_F(PrimarySurfaceTest, LostPrimaryShowsNothingUntilRestored)
+{
+    platform::test::LoseSurface(m_primary);
+    EXPECT_EQ(Present(RECT{100, 50, 104, 53}), DDERR_SURFACELOST);
+    EXPECT_EQ(g_window.shows, 0);
+    EXPECT_EQ(m_primary->Restore(), DD_OK);
+    EXPECT_EQ(Present(RECT{100, 50, 104, 53}), DD_OK);
+    EXPECT_EQ(g_window.shows, 1);
+}
+
+TEST(ScreenMetricsTest, ScreenSizeComesFromTheHookOrFallsBackTo1024x768)
+{
+    platform::SetScreenSizeHook(ScreenOf800x600);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    platform::SetScreenSizeHook([](int*, int*) { return false; });
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    platform::SetScreenSizeHook(nullptr);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+}
+
+} // namespace
