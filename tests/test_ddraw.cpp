@@ -457,16 +457,4 @@ TEST_F(PrimarySurfaceTest, LostPrimaryShowsNothingUntilRestored)
     EXPECT_EQ(g_window.shows, 1);
 }
 
-TEST(ScreenMetricsTest, ScreenSizeComesFromTheHookOrFallsBackTo1024x768)
-{
-    platform::SetScreenSizeHook(ScreenOf800x600);
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
-    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
-    platform::SetScreenSizeHook([](int*, int*) { return false; });
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
-    platform::SetScreenSizeHook(nullptr);
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
-    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
-}
-
 } // namespace

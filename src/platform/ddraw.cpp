@@ -18,9 +18,10 @@ const int kMaxSurfaceSide = 16384;
 // Only the low 24 bits of a pixel are colour; the top byte is ignored everywhere.
 const uint32_t kColourMask = 0x00FFFFFFu;
 
-#define DDSD_PIXELFORMAT_FLAG 0x00001000u
-#define DDSD_CKSRCBLT_FLAG 0x00010000u
-#define DDPF_RGB_FLAG 0x00000040u
+// Description flags the game never passes but a full description reports.
+const DWORD kDescPixelFormat = 0x00001000u;
+const DWORD kDescSourceKey = 0x00010000u;
+const DWORD kPixelFormatRgb = 0x00000040u;
 
 int g_liveObjects = 0;
 bool g_failDirectDrawCreate = false;
@@ -185,20 +186,20 @@ public:
             return DDERR_INVALIDPARAMS;
         memset(lpDesc, 0, sizeof(*lpDesc));
         lpDesc->dwSize = sizeof(DDSURFACEDESC);
-        lpDesc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT_FLAG;
+        lpDesc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | kDescPixelFormat;
         lpDesc->dwWidth = (DWORD)m_width;
         lpDesc->dwHeight = (DWORD)m_height;
         lpDesc->lPitch = (LONG)(m_width * sizeof(uint32_t));
         lpDesc->ddsCaps.dwCaps = m_caps;
         DDPIXELFORMAT& format = lpDesc->ddpfPixelFormat;
         format.dwSize = sizeof(DDPIXELFORMAT);
-        format.dwFlags = DDPF_RGB_FLAG;
+        format.dwFlags = kPixelFormatRgb;
         format.dwRGBBitCount = 32;
         format.dwRBitMask = 0x00FF0000u;
         format.dwGBitMask = 0x0000FF00u;
         format.dwBBitMask = 0x000000FFu;
         if (m_hasKey) {
-            lpDesc->dwFlags |= DDSD_CKSRCBLT_FLAG;
+            lpDesc->dwFlags |= kDescSourceKey;
             lpDesc->ddckCKSrcBlt.dwColorSpaceLowValue = m_key;
             lpDesc->ddckCKSrcBlt.dwColorSpaceHighValue = m_key;
         }
