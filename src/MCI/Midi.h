@@ -19,4 +19,6 @@ public:
     MCI_OPEN_PARMS m_openParams;
     MCI_PLAY_PARMS m_playParams;
     MCI_STATUS_PARMS m_statusParams;
+    // Whether m_nDeviceId is still open, so a new PlayFile closes it first.
+    BOOL m_bOpen = FALSE;
 };

@@ -54,6 +54,8 @@ BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound);
 #define MCIERR_CANNOT_LOAD_DRIVER (MCIERR_BASE + 10)
 #define MCIERR_FILE_NOT_FOUND (MCIERR_BASE + 19)
 #define MCIERR_UNSUPPORTED_FUNCTION (MCIERR_BASE + 18)
+#define MCIERR_MISSING_PARAMETER (MCIERR_BASE + 17)
+#define MCIERR_NULL_PARAMETER_BLOCK (MCIERR_BASE + 41)
 #define MCIERR_INVALID_FILE (MCIERR_BASE + 40)
 #define MCIERR_SEQ_NOMIDIPRESENT (MCIERR_BASE + 87)
 
@@ -95,6 +97,16 @@ void StartAudioLog();
 std::vector<AudioCall> TakeAudioLog();
 // Pretends the music of a device has played to its end (posts MM_MCINOTIFY).
 void FinishMusic(MCIDEVICEID device);
-// Closes the audio device and releases everything (end of a test).
+// Closes the audio device and releases everything (end of a test). The next call
+// opens the audio device again, with the SDL_AUDIODRIVER then in force; device
+// identifiers start again at 1.
 void ShutdownAudio();
+// The next command uMsg fails with error before doing anything.
+void FailNextMciCommand(UINT uMsg, MCIERROR error);
+// The device whose music is playing and not yet at its end; 0 for none.
+MCIDEVICEID PlayingMusicDevice();
+// How many sequencer devices are open.
+int OpenMusicDeviceCount();
+// Whether an effect sound is sounding now.
+bool IsEffectPlaying();
 } // namespace platform::test
