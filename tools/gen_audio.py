@@ -327,8 +327,9 @@ def make_music(rng):
     pad = Track('Strings', 3)
     bells = Track('Vibes', 4)
     drums = Track('Drums', 9)
-    setup = [(lead, 80, 84, 64, 40), (bass, 33, 100, 64, 10), (keys, 4, 76, 44, 30),
-             (pad, 48, 58, 84, 50), (bells, 11, 72, 90, 45), (drums, 0, 100, 64, 30)]
+    # Channel volumes leave headroom: the mixer plays the synthesizer at full gain.
+    setup = [(lead, 80, 68, 64, 40), (bass, 33, 80, 64, 10), (keys, 4, 61, 44, 30),
+             (pad, 48, 47, 84, 50), (bells, 11, 58, 90, 45), (drums, 0, 80, 64, 30)]
     for track, program, volume, pan, reverb in setup:
         track.program(0, program)
         track.control(0, 7, volume)
