@@ -1,0 +1,202 @@
+// Small sound and MIDI files written on the spot, and a capture of what the mixer
+// plays through SDL's disk audio driver.
+#pragma once
+
+#include "platform/mmsystem.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace audiotest {
+
+inline void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A 16-bit mono sine tone at 22050 Hz.
+inline void WriteTone(const std::string& path, int ms, double freq = 440, double level = 0.5)
+{
+    const int rate = 22050;
+    const uint32_t count = uint32_t(rate * ms / 1000);
+    std::vector<uint8_t> b;
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+    tag("RIFF");
+    put(36 + count * 2, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(count * 2, 4);
+    for (uint32_t i = 0; i < count; ++i)
+        put(uint16_t(int16_t(std::lround(level * 32767 * std::sin(6.283185307 * freq * i / rate)))), 2);
+    WriteBytes(path, b);
+}
+
+inline std::vector<uint8_t> Be(uint32_t v, int n)
+{
+    std::vector<uint8_t> out;
+    for (int i = n - 1; i >= 0; --i)
+        out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
+inline std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+inline std::vector<uint8_t> Header(int format, int tracks, int division)
+{
+    return Cat({{'M', 'T', 'h', 'd'}, Be(6, 4), Be(format, 2), Be(tracks, 2), Be(division, 2)});
+}
+
+inline std::vector<uint8_t> Track(const std::vector<uint8_t>& events)
+{
+    return Cat({{'M', 'T', 'r', 'k'}, Be(uint32_t(events.size()), 4), events});
+}
+
+inline const std::vector<uint8_t> kEndOfTrack = {0x00, 0xFF, 0x2F, 0x00};
+
+// A type 0 song at 120 beats a minute and 96 ticks a beat: one piano note held for
+// the given number of ticks (96 = half a second), then the end of the track.
+inline std::vector<uint8_t> NoteSong(uint8_t ticks)
+{
+    return Cat({Header(0, 1, 96), Track({0x00, 0xC0, 0x00, 0x00, 0x90, 60, 100, ticks, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})});
+}
+
+// Changes an environment variable for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+// A fresh directory that is the current one while the object lives.
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        char pattern[] = "/tmp/tessvan-audio-XXXXXX";
+        m_path = mkdtemp(pattern);
+        m_old = std::filesystem::current_path();
+        std::filesystem::current_path(m_path);
+    }
+    ~ScratchDir()
+    {
+        std::filesystem::current_path(m_old);
+        std::filesystem::remove_all(m_path);
+    }
+    std::string File(const std::string& rel) const { return m_path + "/" + rel; }
+
+private:
+    std::string m_path;
+    std::filesystem::path m_old;
+};
+
+// Sends the mixer's output to a file (44.1 kHz, 16-bit stereo, in real time) from the
+// first sound on; Stop closes the audio device and reads the file back.
+class DiskCapture {
+public:
+    explicit DiskCapture(const std::string& path)
+        : m_path(path), m_driver("SDL_AUDIODRIVER", "disk"), m_file("SDL_DISKAUDIOFILE", path.c_str())
+    {
+        platform::test::ShutdownAudio();
+    }
+    ~DiskCapture() { platform::test::ShutdownAudio(); }
+
+    // Closes the device and returns the left channel as numbers in -1..1.
+    std::vector<double> Stop()
+    {
+        platform::test::ShutdownAudio();
+        std::ifstream in(m_path, std::ios::binary);
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<double> left;
+        for (size_t i = 0; i + 3 < raw.size(); i += 4) {
+            int16_t v = int16_t(uint8_t(raw[i]) | (uint8_t(raw[i + 1]) << 8));
+            left.push_back(v / 32768.0);
+        }
+        return left;
+    }
+
+private:
+    std::string m_path;
+    ScopedEnv m_driver;
+    ScopedEnv m_file;
+};
+
+constexpr int kCaptureRate = 44100;
+
+// Root mean square of samples [fromMs, toMs) of a capture.
+inline double Rms(const std::vector<double>& s, int fromMs, int toMs)
+{
+    size_t from = size_t(fromMs) * kCaptureRate / 1000;
+    size_t to = std::min(s.size(), size_t(toMs) * kCaptureRate / 1000);
+    if (from >= to)
+        return 0;
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+        sum += s[i] * s[i];
+    return std::sqrt(sum / double(to - from));
+}
+
+inline int LengthMs(const std::vector<double>& s)
+{
+    return int(s.size() * 1000 / kCaptureRate);
+}
+
+// Milliseconds from the start of the capture to the last sample louder than -60 dB.
+inline int LastSoundMs(const std::vector<double>& s)
+{
+    for (size_t i = s.size(); i-- > 0;)
+        if (std::fabs(s[i]) > 0.001)
+            return int(i * 1000 / kCaptureRate);
+    return -1;
+}
+
+} // namespace audiotest

@@ -1,0 +1,373 @@
+// The multimedia services on SDL2_mixer: effect sounds on one channel, the sequencer's
+// commands and failures, and silence without an audio device.
+#include "audio_fixtures.h"
+#include "platform/mmsystem.h"
+
+#include <gtest/gtest.h>
+
+using namespace audiotest;
+using platform::test::IsEffectPlaying;
+using platform::test::OpenMusicDeviceCount;
+using platform::test::PlayingMusicDevice;
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::test::ShutdownAudio(); }
+    void TearDown() override { platform::test::ShutdownAudio(); }
+
+    ScratchDir dir;
+};
+
+MCIERROR OpenSequencer(const char* element, MCIDEVICEID* id = nullptr)
+{
+    MCI_OPEN_PARMS open{};
+    open.lpstrDeviceType = "sequencer";
+    open.lpstrElementName = element;
+    MCIERROR result = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, (DWORD_PTR)&open);
+    if (id)
+        *id = result == 0 ? open.wDeviceID : 0;
+    return result;
+}
+
+MCIERROR Play(MCIDEVICEID id)
+{
+    return mciSendCommandA(id, MCI_PLAY, 0, 0);
+}
+
+// --- effect sounds -------------------------------------------------------------------
+
+TEST_F(AudioTest, EachEffectCutsOffTheOneStillSounding)
+{
+    WriteTone(dir.File("sound/long.wav"), 1500, 330);
+    WriteTone(dir.File("sound/short.wav"), 80, 880);
+    EXPECT_TRUE(sndPlaySoundA("sound\\long.wav", SND_ASYNC));
+    EXPECT_TRUE(IsEffectPlaying());
+    EXPECT_TRUE(sndPlaySoundA("sound\\short.wav", SND_ASYNC));
+    SleepMs(400);
+    // The long sound would still be sounding had the short one not replaced it.
+    EXPECT_FALSE(IsEffectPlaying());
+}
+
+TEST_F(AudioTest, NoStopLeavesTheSoundingEffectAlone)
+{
+    WriteTone(dir.File("long.wav"), 1500);
+    WriteTone(dir.File("short.wav"), 80);
+    sndPlaySoundA("long.wav", SND_ASYNC);
+    EXPECT_FALSE(sndPlaySoundA("short.wav", SND_ASYNC | SND_NOSTOP));
+    SleepMs(300);
+    EXPECT_TRUE(IsEffectPlaying());
+}
+
+TEST_F(AudioTest, SyncPlayReturnsWhenTheSoundHasEnded)
+{
+    WriteTone(dir.File("tone.wav"), 250);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 200);
+    EXPECT_LT(ms, 1500);
+    EXPECT_FALSE(IsEffectPlaying());
+}
+
+TEST_F(AudioTest, SyncLoopPlaysOnceInsteadOfBlockingForever)
+{
+    WriteTone(dir.File("tone.wav"), 100);
+    EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC | SND_LOOP));
+    EXPECT_FALSE(IsEffectPlaying());
+}
+
+TEST_F(AudioTest, MissingFilePlaysTheDefaultSoundUnlessNoDefault)
+{
+    struct Case {
+        UINT flags;
+        bool sounds;
+    } cases[] = {{SND_ASYNC, true}, {SND_ASYNC | SND_LOOP, true}, {SND_ASYNC | SND_NODEFAULT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        WriteTone(dir.File("sound/other.wav"), 1500);
+        sndPlaySoundA("sound\\other.wav", SND_ASYNC);
+        // Reported as not played, although the default sound stands in for it.
+        EXPECT_FALSE(sndPlaySoundA("sound\\missing.wav", c.flags));
+        EXPECT_EQ(IsEffectPlaying(), c.sounds);
+        sndPlaySoundA(nullptr, 0);
+    }
+}
+
+TEST_F(AudioTest, DefaultSoundIsAShortAudibleChime)
+{
+    std::vector<double> out;
+    {
+        DiskCapture capture(dir.File("out.raw"));
+        sndPlaySoundA("sound\\missing.wav", SND_ASYNC);
+        SleepMs(400);
+        out = capture.Stop();
+    }
+    ASSERT_GT(LengthMs(out), 300);
+    double loudest = 0;
+    for (int ms = 0; ms + 50 <= LengthMs(out); ms += 25)
+        loudest = std::max(loudest, Rms(out, ms, ms + 50));
+    EXPECT_GT(loudest, 0.03);
+    // About 150 ms long: the capture ends in silence.
+    int last = LastSoundMs(out);
+    EXPECT_LT(last, LengthMs(out) - 100);
+}
+
+TEST_F(AudioTest, NullNameStopsALoopingSound)
+{
+    WriteTone(dir.File("sound/loop.wav"), 60, 440, 0.5);
+    std::vector<double> out;
+    int stoppedAtMs = 0;
+    {
+        DiskCapture capture(dir.File("out.raw"));
+        auto start = std::chrono::steady_clock::now();
+        sndPlaySoundA("sound\\loop.wav", SND_ASYNC | SND_LOOP);
+        SleepMs(350);
+        // Still sounding long after its 60 ms: it loops.
+        EXPECT_TRUE(IsEffectPlaying());
+        EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
+        stoppedAtMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_FALSE(IsEffectPlaying());
+        SleepMs(300);
+        out = capture.Stop();
+    }
+    ASSERT_GT(LengthMs(out), 500);
+    int last = LastSoundMs(out);
+    EXPECT_GT(Rms(out, last - 250, last), 0.2); // a steady tone up to where it stopped
+    EXPECT_LT(last, LengthMs(out) - 200);       // and silence after it
+    EXPECT_LE(last, stoppedAtMs + 150);
+}
+
+TEST_F(AudioTest, TheGameSoundFilesAreAudibleAndOfTheirLengths)
+{
+    struct Case {
+        const char* name;
+        double seconds;
+    } cases[] = {{"Eat.wav", 0.12}, {"death.wav", 0.8}, {"gameover.wav", 2.0}, {"pass.wav", 1.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = std::string(TESSVAN_SOURCE_DIR) + "/data/sound/" + c.name;
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(b.size(), 44u);
+        // 16-bit mono PCM
+        EXPECT_EQ(b[20] | (b[21] << 8), 1);
+        EXPECT_EQ(b[22] | (b[23] << 8), 1);
+        EXPECT_EQ(b[34] | (b[35] << 8), 16);
+        uint32_t rate = b[24] | (b[25] << 8) | (b[26] << 16) | (uint32_t(b[27]) << 24);
+        size_t samples = (b.size() - 44) / 2;
+        EXPECT_NEAR(double(samples) / rate, c.seconds, c.seconds * 0.3);
+        int peak = 0;
+        for (size_t i = 0; i < samples; ++i)
+            peak = std::max(peak, std::abs(int(int16_t(b[44 + 2 * i] | (b[45 + 2 * i] << 8)))));
+        EXPECT_GT(peak, 8000);
+        EXPECT_LT(peak, 32000); // headroom: not clipped
+    }
+}
+
+TEST_F(AudioTest, LevelSoundJoinsItsEndToItsStartWithoutAStep)
+{
+    std::ifstream in(std::string(TESSVAN_SOURCE_DIR) + "/data/sound/pass.wav", std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(b.size(), 1000u);
+    auto at = [&](size_t i) { return int(int16_t(b[44 + 2 * i] | (b[45 + 2 * i] << 8))); };
+    size_t n = (b.size() - 44) / 2;
+    long sumSteps = 0;
+    for (size_t i = 1; i < n; ++i)
+        sumSteps += std::abs(at(i) - at(i - 1));
+    // The step across the loop point is no bigger than the sound's usual one.
+    EXPECT_LE(std::abs(at(0) - at(n - 1)), 2 * sumSteps / long(n - 1));
+    EXPECT_LT(std::abs(at(0)), 1000); // and the first play starts near zero
+}
+
+// --- the sequencer -------------------------------------------------------------------
+
+TEST_F(AudioTest, OpenFailsWithoutOpeningADevice)
+{
+    WriteBytes(dir.File("music/garbage.mid"), {'n', 'o', 't', ' ', 'm', 'i', 'd', 'i', 0, 0, 0, 0, 0, 0, 0});
+    std::vector<uint8_t> cut = NoteSong(96);
+    cut.resize(cut.size() - 5);
+    WriteBytes(dir.File("music/cut.mid"), cut);
+    WriteBytes(dir.File("music/empty.mid"), {});
+    WriteTone(dir.File("music/tone.mid"), 100); // a WAV under a MIDI name
+    struct Case {
+        const char* element;
+        MCIERROR error;
+    } cases[] = {
+        {"music\\missing.mid", MCIERR_FILE_NOT_FOUND},
+        {"music\\garbage.mid", MCIERR_INVALID_FILE},
+        {"music\\cut.mid", MCIERR_INVALID_FILE},
+        {"music\\empty.mid", MCIERR_INVALID_FILE},
+        {"music\\tone.mid", MCIERR_INVALID_FILE},
+        {"music", MCIERR_INVALID_FILE}, // a directory
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        MCI_OPEN_PARMS open{};
+        open.wDeviceID = 77;
+        open.lpstrDeviceType = "sequencer";
+        open.lpstrElementName = c.element;
+        EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, (DWORD_PTR)&open), c.error);
+        EXPECT_EQ(open.wDeviceID, 77u);
+    }
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
+}
+
+TEST_F(AudioTest, OpenRefusesWhatOnlyASequencerWithAFileCanDo)
+{
+    WriteBytes(dir.File("song.mid"), NoteSong(96));
+    MCI_OPEN_PARMS open{};
+    open.lpstrDeviceType = "waveaudio";
+    open.lpstrElementName = "song.mid";
+    EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, (DWORD_PTR)&open),
+              (MCIERROR)MCIERR_INVALID_DEVICE_NAME);
+    open.lpstrDeviceType = "sequencer";
+    EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE, (DWORD_PTR)&open), (MCIERROR)MCIERR_MISSING_PARAMETER);
+    EXPECT_EQ(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, 0), (MCIERROR)MCIERR_NULL_PARAMETER_BLOCK);
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
+}
+
+TEST_F(AudioTest, DevicesAreNumberedFromOneAndForgottenWhenClosed)
+{
+    WriteBytes(dir.File("song.mid"), NoteSong(96));
+    MCIDEVICEID first = 0, second = 0;
+    ASSERT_EQ(OpenSequencer("song.mid", &first), 0u);
+    ASSERT_EQ(OpenSequencer("song.mid", &second), 0u);
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(second, 2u);
+    EXPECT_EQ(mciSendCommandA(first, MCI_CLOSE, 0, 0), 0u);
+    EXPECT_EQ(OpenMusicDeviceCount(), 1);
+
+    MCI_STATUS_PARMS status{};
+    status.dwItem = MCI_SEQ_STATUS_PORT;
+    for (MCIDEVICEID gone : {0u, first, 9u}) {
+        SCOPED_TRACE(gone);
+        EXPECT_EQ(mciSendCommandA(gone, MCI_CLOSE, 0, 0), (MCIERROR)MCIERR_INVALID_DEVICE_ID);
+        EXPECT_EQ(mciSendCommandA(gone, MCI_PLAY, 0, 0), (MCIERROR)MCIERR_INVALID_DEVICE_ID);
+        EXPECT_EQ(mciSendCommandA(gone, MCI_SEEK, MCI_SEEK_TO_START, 0), (MCIERROR)MCIERR_INVALID_DEVICE_ID);
+        EXPECT_EQ(mciSendCommandA(gone, MCI_STATUS, MCI_STATUS_ITEM, (DWORD_PTR)&status),
+                  (MCIERROR)MCIERR_INVALID_DEVICE_ID);
+    }
+    EXPECT_EQ(mciSendCommandA(second, MCI_STATUS, MCI_STATUS_ITEM, (DWORD_PTR)&status), 0u);
+    EXPECT_EQ(mciSendCommandA(second, MCI_CLOSE, 0, 0), 0u);
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
+}
+
+TEST_F(AudioTest, PlayRunsToTheEndAndASeekGoesBackToTheStart)
+{
+    WriteBytes(dir.File("song.mid"), NoteSong(40)); // about 200 ms
+    MCIDEVICEID id = 0;
+    ASSERT_EQ(OpenSequencer("song.mid", &id), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    ASSERT_EQ(Play(id), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), id);
+    SleepMs(600);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    // From the end a play has nothing left to play.
+    EXPECT_EQ(Play(id), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_EQ(mciSendCommandA(id, MCI_SEEK, MCI_SEEK_TO_START, 0), 0u);
+    EXPECT_EQ(Play(id), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), id);
+    // A seek stops a play.
+    EXPECT_EQ(mciSendCommandA(id, MCI_SEEK, MCI_SEEK_TO_START, 0), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+}
+
+TEST_F(AudioTest, PlayingOneDeviceStopsAnotherAndClosingStopsItsMusic)
+{
+    WriteBytes(dir.File("song.mid"), NoteSong(120));
+    MCIDEVICEID a = 0, b = 0;
+    ASSERT_EQ(OpenSequencer("song.mid", &a), 0u);
+    ASSERT_EQ(OpenSequencer("song.mid", &b), 0u);
+    ASSERT_EQ(Play(a), 0u);
+    ASSERT_EQ(Play(b), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), b);
+    EXPECT_EQ(mciSendCommandA(b, MCI_CLOSE, 0, 0), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+}
+
+TEST_F(AudioTest, UnsupportedRequestsAreRefusedNotIgnored)
+{
+    WriteBytes(dir.File("song.mid"), NoteSong(96));
+    MCIDEVICEID id = 0;
+    ASSERT_EQ(OpenSequencer("song.mid", &id), 0u);
+    MCI_PLAY_PARMS play{};
+    MCI_STATUS_PARMS status{};
+    status.dwItem = 1; // not the port
+    EXPECT_EQ(mciSendCommandA(id, MCI_PLAY, MCI_FROM, (DWORD_PTR)&play), (MCIERROR)MCIERR_UNSUPPORTED_FUNCTION);
+    EXPECT_EQ(mciSendCommandA(id, MCI_PLAY, MCI_NOTIFY, 0), (MCIERROR)MCIERR_NULL_PARAMETER_BLOCK);
+    EXPECT_EQ(mciSendCommandA(id, MCI_SEEK, 0, 0), (MCIERROR)MCIERR_UNSUPPORTED_FUNCTION);
+    EXPECT_EQ(mciSendCommandA(id, MCI_STATUS, MCI_STATUS_ITEM, (DWORD_PTR)&status),
+              (MCIERROR)MCIERR_UNSUPPORTED_FUNCTION);
+    EXPECT_EQ(mciSendCommandA(id, MCI_STATUS, MCI_STATUS_ITEM, 0), (MCIERROR)MCIERR_NULL_PARAMETER_BLOCK);
+    EXPECT_EQ(mciSendCommandA(id, 0x0899, 0, 0), (MCIERROR)MCIERR_UNRECOGNIZED_COMMAND);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+}
+
+TEST_F(AudioTest, TheGameMusicIsAudibleThroughTheSequencer)
+{
+    std::vector<double> out;
+    {
+        DiskCapture capture(dir.File("out.raw"));
+        std::string song = std::string(TESSVAN_SOURCE_DIR) + "/data/music/music.mid";
+        MCIDEVICEID id = 0;
+        ASSERT_EQ(OpenSequencer(song.c_str(), &id), 0u);
+        ASSERT_EQ(Play(id), 0u);
+        SleepMs(900);
+        out = capture.Stop();
+    }
+    ASSERT_GT(LengthMs(out), 700);
+    double peak = 0;
+    for (double v : out)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(Rms(out, LengthMs(out) - 600, LengthMs(out)), 0.01);
+    EXPECT_LT(peak, 0.95);
+}
+
+TEST_F(AudioTest, TheLogRecordsEachCallWithItsResult)
+{
+    WriteBytes(dir.File("song.mid"), NoteSong(96));
+    platform::test::StartAudioLog();
+    MCIDEVICEID id = 0;
+    OpenSequencer("song.mid", &id);
+    platform::test::FailNextMciCommand(MCI_PLAY, MCIERR_HARDWARE);
+    EXPECT_EQ(Play(id), (MCIERROR)MCIERR_HARDWARE);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_EQ(Play(id), 0u); // the failure was for one command only
+    sndPlaySoundA("sound\\missing.wav", SND_ASYNC | SND_NODEFAULT);
+    auto log = platform::test::TakeAudioLog();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].what, "MCI_OPEN");
+    EXPECT_EQ(log[0].name, "song.mid");
+    EXPECT_EQ(log[0].device, id);
+    EXPECT_EQ(log[1].what, "MCI_PLAY");
+    EXPECT_EQ(log[1].result, (DWORD)MCIERR_HARDWARE);
+    EXPECT_EQ(log[2].result, 0u);
+    EXPECT_EQ(log[3].what, "sndPlaySound");
+    EXPECT_EQ(log[3].name, "sound\\missing.wav");
+    EXPECT_EQ(log[3].flags, SND_ASYNC | SND_NODEFAULT);
+    EXPECT_EQ(log[3].result, (DWORD)FALSE);
+    EXPECT_TRUE(platform::test::TakeAudioLog().empty());
+}
+
+// --- no audio device -----------------------------------------------------------------
+
+TEST_F(AudioTest, WithoutAnAudioDeviceEverythingReturnsQuietly)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
+    platform::test::ShutdownAudio();
+    WriteBytes(dir.File("song.mid"), NoteSong(96));
+    WriteTone(dir.File("tone.wav"), 100);
+    EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_ASYNC | SND_LOOP));
+    EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC));
+    EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
+    EXPECT_FALSE(IsEffectPlaying());
+    EXPECT_EQ(OpenSequencer("song.mid"), (MCIERROR)MCIERR_HARDWARE);
+    EXPECT_EQ(OpenSequencer("missing.mid"), (MCIERROR)MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(mciSendCommandA(0, MCI_CLOSE, 0, 0), (MCIERROR)MCIERR_INVALID_DEVICE_ID);
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
+}
+
+} // namespace

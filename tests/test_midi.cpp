@@ -1,0 +1,278 @@
+// The music player's MCI conversations (open, status, play with notify, seek, close and
+// their failures), the end of a song reaching a window, and what the sequencer reads
+// from a MIDI file before it opens it.
+#include "MCI/Midi.h"
+#include "audio_fixtures.h"
+#include "platform/midi_file.h"
+#include "platform/mmsystem.h"
+
+#include <gtest/gtest.h>
+
+using namespace audiotest;
+using platform::test::AudioCall;
+using platform::test::OpenMusicDeviceCount;
+using platform::test::PlayingMusicDevice;
+
+namespace {
+
+// --- reading a MIDI file --------------------------------------------------------------
+
+std::vector<uint8_t> TempoMeta(uint32_t us)
+{
+    return {0xFF, 0x51, 0x03, uint8_t(us >> 16), uint8_t(us >> 8), uint8_t(us)};
+}
+
+TEST(MidiFileInfo, TimesSongsByTheirTempoMap)
+{
+    // 96 ticks a beat; a note of 192 ticks: one second at the default 120 a minute.
+    std::vector<uint8_t> note = {0x00, 0x90, 60, 100, 0x81, 0x40, 0x80, 60, 0};
+    std::vector<uint8_t> slowThenFast = Cat({{0x00}, TempoMeta(1000000), {0x60}, TempoMeta(250000)});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        double seconds;
+    } cases[] = {
+        {"default tempo", Cat({Header(0, 1, 96), Track(Cat({note, kEndOfTrack}))}), 1.0},
+        // a beat at 60 a minute, then the remaining beat at 240 a minute
+        {"tempo changes", Cat({Header(0, 1, 96), Track(Cat({slowThenFast, {0x60, 0xFF, 0x2F, 0x00}}))}), 1.25},
+        // type 1: the tempo in the first track applies to the longer second one
+        {"conductor track",
+         Cat({Header(1, 2, 96), Track(Cat({{0x00}, TempoMeta(250000), kEndOfTrack})), Track(Cat({note, kEndOfTrack}))}),
+         0.5},
+        // 25 frames of 40 ticks: a millisecond a tick
+        {"frame time", Cat({Header(0, 1, 0xE728), Track({0x87, 0x68, 0xFF, 0x2F, 0x00})}), 1.0},
+        // running status and a system exclusive message on the way
+        {"running status",
+         Cat({Header(0, 1, 96), Track({0x00, 0x90, 60, 100, 0x60, 64, 100, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x60, 0x80, 60,
+                                       0, 0x00, 0xFF, 0x2F, 0x00})}),
+         1.0},
+        // an unknown chunk between tracks is stepped over
+        {"unknown chunk", Cat({Header(0, 1, 96), {'X', 'Y', 'Z', 'W', 0, 0, 0, 2, 1, 2}, Track(Cat({note, kEndOfTrack}))}),
+         1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::MidiFileInfo info = platform::ReadMidiFileInfo(c.file.data(), c.file.size());
+        EXPECT_TRUE(info.ok) << info.error;
+        EXPECT_NEAR(info.seconds, c.seconds, 1e-9);
+    }
+}
+
+TEST(MidiFileInfo, RefusesDamagedFilesWithAReason)
+{
+    std::vector<uint8_t> good = NoteSong(96);
+    std::vector<uint8_t> cut(good.begin(), good.end() - 5);
+    std::vector<uint8_t> longChunk = good;
+    longChunk[21] += 10; // the track claims more bytes than the file holds
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* error;
+    } cases[] = {
+        {"empty", {}, "not a Standard MIDI File"},
+        {"other file", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 0, 0}, "not a Standard MIDI File"},
+        {"short header", Cat({{'M', 'T', 'h', 'd'}, Be(6, 4), Be(0, 2)}), "not a Standard MIDI File"},
+        {"header longer than file", Cat({{'M', 'T', 'h', 'd'}, Be(600, 4), Be(0, 2), Be(1, 2), Be(96, 2)}),
+         "the header is cut short"},
+        {"type 2", Cat({Header(2, 1, 96), Track(kEndOfTrack)}), "only files of type 0 and 1 can be played"},
+        {"no track", Header(0, 0, 96), "the file has no track"},
+        {"zero division", Cat({Header(0, 1, 0), Track(kEndOfTrack)}), "the time division is invalid"},
+        {"bad frame rate", Cat({Header(0, 1, 0xE028), Track(kEndOfTrack)}), "the time division is invalid"},
+        {"cut in a track", cut, "track 1 is cut short"},
+        {"chunk past the end", longChunk, "track 1 is cut short"},
+        {"no end of track", Cat({Header(0, 1, 96), Track({0x00, 0x90, 60, 100})}), "track 1 ends without End of Track"},
+        {"data without status", Cat({Header(0, 1, 96), Track({0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00})}),
+         "track 1 has a data byte without a status"},
+        {"status not allowed", Cat({Header(0, 1, 96), Track({0x00, 0xF4, 0x00, 0xFF, 0x2F, 0x00})}),
+         "track 1 has an unknown status byte"},
+        {"endless length", Cat({Header(0, 1, 96), Track({0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}),
+         "track 1 is cut short"},
+        {"missing track", Cat({Header(1, 2, 96), Track(kEndOfTrack)}), "the file declares 2 tracks but holds 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::MidiFileInfo info = platform::ReadMidiFileInfo(c.file.data(), c.file.size());
+        EXPECT_FALSE(info.ok);
+        EXPECT_EQ(info.error, c.error);
+    }
+}
+
+TEST(MidiFileInfo, TheGameMusicIsAWholeTypeOneSongOfOneToTwoMinutes)
+{
+    std::ifstream in(std::string(TESSVAN_SOURCE_DIR) + "/data/music/music.mid", std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::MidiFileInfo info = platform::ReadMidiFileInfo(b.data(), b.size());
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ((b[8] << 8) | b[9], 1);
+    EXPECT_GE(info.seconds, 60.0);
+    EXPECT_LE(info.seconds, 120.0);
+}
+
+// --- the player's commands ------------------------------------------------------------
+
+struct Expected {
+    const char* what;
+    DWORD flags;
+    MCIDEVICEID device;
+    DWORD result;
+};
+
+void ExpectLog(const std::vector<Expected>& expected)
+{
+    std::vector<AudioCall> log = platform::test::TakeAudioLog();
+    ASSERT_EQ(log.size(), expected.size());
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log[i].what, expected[i].what);
+        EXPECT_EQ(log[i].flags, expected[i].flags);
+        EXPECT_EQ(log[i].device, expected[i].device);
+        EXPECT_EQ(log[i].result, expected[i].result);
+    }
+}
+
+constexpr DWORD kOpenFlags = MCI_OPEN_TYPE | MCI_OPEN_ELEMENT;
+const HWND kWindow = reinterpret_cast<HWND>(0x5150);
+
+class MidiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::test::ShutdownAudio();
+        WriteBytes(dir.File("music/music.mid"), NoteSong(120));
+        platform::test::StartAudioLog();
+    }
+    void TearDown() override { platform::test::ShutdownAudio(); }
+
+    ScratchDir dir;
+    CMidi midi;
+};
+
+TEST_F(MidiTest, PlayFileOpensQueriesAndPlaysWithNotification)
+{
+    EXPECT_EQ(midi.m_nDeviceId, 0u);
+    EXPECT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
+    ExpectLog({{"MCI_OPEN", kOpenFlags, 1, 0}, {"MCI_STATUS", MCI_STATUS_ITEM, 1, 0}, {"MCI_PLAY", MCI_NOTIFY, 1, 0}});
+    EXPECT_EQ(midi.m_nDeviceId, 1u);
+    EXPECT_EQ(midi.m_dwLastError, 0u);
+    EXPECT_STREQ(midi.m_openParams.lpstrDeviceType, "sequencer");
+    EXPECT_STREQ(midi.m_openParams.lpstrElementName, "music\\music.mid");
+    EXPECT_EQ(midi.m_statusParams.dwItem, MCI_SEQ_STATUS_PORT);
+    EXPECT_EQ(midi.m_playParams.dwCallback, (DWORD_PTR)kWindow);
+    EXPECT_EQ(PlayingMusicDevice(), 1u);
+}
+
+TEST_F(MidiTest, PlayFileFailuresCloseWhatWasOpened)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        UINT failing;
+        std::vector<Expected> log;
+        MCIERROR error;
+    } cases[] = {
+        {"missing file", "music\\none.mid", 0, {{"MCI_OPEN", kOpenFlags, 0, MCIERR_FILE_NOT_FOUND}}, MCIERR_FILE_NOT_FOUND},
+        {"status fails",
+         "music\\music.mid",
+         MCI_STATUS,
+         {{"MCI_OPEN", kOpenFlags, 1, 0}, {"MCI_STATUS", MCI_STATUS_ITEM, 1, MCIERR_HARDWARE}, {"MCI_CLOSE", 0, 1, 0}},
+         MCIERR_HARDWARE},
+        {"play fails",
+         "music\\music.mid",
+         MCI_PLAY,
+         {{"MCI_OPEN", kOpenFlags, 1, 0},
+          {"MCI_STATUS", MCI_STATUS_ITEM, 1, 0},
+          {"MCI_PLAY", MCI_NOTIFY, 1, MCIERR_HARDWARE},
+          {"MCI_CLOSE", 0, 1, 0}},
+         MCIERR_HARDWARE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::test::ShutdownAudio();
+        platform::test::StartAudioLog();
+        CMidi player;
+        if (c.failing)
+            platform::test::FailNextMciCommand(c.failing, MCIERR_HARDWARE);
+        EXPECT_EQ(player.PlayFile(kWindow, c.file), c.error);
+        EXPECT_EQ(player.m_dwLastError, c.error);
+        ExpectLog(c.log);
+        EXPECT_EQ(OpenMusicDeviceCount(), 0);
+        EXPECT_EQ(PlayingMusicDevice(), 0u);
+        // A failed open leaves the identifier as it was.
+        EXPECT_EQ(player.m_nDeviceId, c.failing ? 1u : 0u);
+    }
+}
+
+TEST_F(MidiTest, ReplaySeeksToTheStartAndPlaysAgainEvenWhenTheSeekFails)
+{
+    ASSERT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
+    SleepMs(900); // the song has played to its end
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    platform::test::TakeAudioLog();
+
+    EXPECT_EQ(midi.Replay(), 0u);
+    EXPECT_EQ(PlayingMusicDevice(), 1u);
+    platform::test::FailNextMciCommand(MCI_SEEK, MCIERR_HARDWARE);
+    EXPECT_EQ(midi.Replay(), 0u);
+    ExpectLog({{"MCI_SEEK", MCI_SEEK_TO_START, 1, 0},
+               {"MCI_PLAY", MCI_NOTIFY, 1, 0},
+               {"MCI_SEEK", MCI_SEEK_TO_START, 1, MCIERR_HARDWARE},
+               {"MCI_PLAY", MCI_NOTIFY, 1, 0}});
+    EXPECT_EQ(midi.m_playParams.dwCallback, (DWORD_PTR)kWindow);
+}
+
+TEST_F(MidiTest, CloseStopsTheMusicAndKeepsTheIdentifier)
+{
+    midi.Close(); // nothing opened yet: device 0 is refused, and that is ignored
+    ASSERT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
+    midi.Close();
+    midi.Close();
+    ExpectLog({{"MCI_CLOSE", 0, 0, MCIERR_INVALID_DEVICE_ID},
+               {"MCI_OPEN", kOpenFlags, 1, 0},
+               {"MCI_STATUS", MCI_STATUS_ITEM, 1, 0},
+               {"MCI_PLAY", MCI_NOTIFY, 1, 0},
+               {"MCI_CLOSE", 0, 1, 0},
+               {"MCI_CLOSE", 0, 1, MCIERR_INVALID_DEVICE_ID}});
+    EXPECT_EQ(midi.m_nDeviceId, 1u);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
+}
+
+TEST_F(MidiTest, ASecondPlayFileClosesTheDeviceStillOpen)
+{
+    ASSERT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
+    ASSERT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
+    EXPECT_EQ(midi.m_nDeviceId, 2u);
+    EXPECT_EQ(OpenMusicDeviceCount(), 1);
+    EXPECT_EQ(PlayingMusicDevice(), 2u);
+    // After a close (the last life lost) a new game opens without closing again.
+    midi.Close();
+    ASSERT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
+    ExpectLog({{"MCI_OPEN", kOpenFlags, 1, 0},
+               {"MCI_STATUS", MCI_STATUS_ITEM, 1, 0},
+               {"MCI_PLAY", MCI_NOTIFY, 1, 0},
+               {"MCI_CLOSE", 0, 1, 0},
+               {"MCI_OPEN", kOpenFlags, 2, 0},
+               {"MCI_STATUS", MCI_STATUS_ITEM, 2, 0},
+               {"MCI_PLAY", MCI_NOTIFY, 2, 0},
+               {"MCI_CLOSE", 0, 2, 0},
+               {"MCI_OPEN", kOpenFlags, 3, 0},
+               {"MCI_STATUS", MCI_STATUS_ITEM, 3, 0},
+               {"MCI_PLAY", MCI_NOTIFY, 3, 0}});
+    EXPECT_EQ(OpenMusicDeviceCount(), 1);
+}
+
+TEST_F(MidiTest, WithoutAnAudioDevicePlayFileFailsQuietly)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
+    platform::test::ShutdownAudio();
+    platform::test::StartAudioLog();
+    EXPECT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), (DWORD)MCIERR_HARDWARE);
+    EXPECT_EQ(midi.Replay(), (DWORD)MCIERR_INVALID_DEVICE_ID);
+    midi.Close();
+    ExpectLog({{"MCI_OPEN", kOpenFlags, 0, MCIERR_HARDWARE},
+               {"MCI_SEEK", MCI_SEEK_TO_START, 0, MCIERR_INVALID_DEVICE_ID},
+               {"MCI_PLAY", MCI_NOTIFY, 0, MCIERR_INVALID_DEVICE_ID},
+               {"MCI_CLOSE", 0, 0, MCIERR_INVALID_DEVICE_ID}});
+}
+
+} // namespace
