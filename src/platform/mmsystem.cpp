@@ -397,9 +397,11 @@ MCIERROR Audio::Open(DWORD_PTR flags, MCI_OPEN_PARMS* p)
 
     if (!Ready())
         return MCIERR_HARDWARE;
+    // The file is sound, so a refusal here means the synthesizer (or its sound font)
+    // is missing.
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music)
-        return MCIERR_INVALID_FILE;
+        return MCIERR_SEQ_NOMIDIPRESENT;
     if (Mix_GetMusicType(music) != MUS_MID) {
         Mix_FreeMusic(music);
         return MCIERR_INVALID_FILE;
