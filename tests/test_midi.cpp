@@ -5,10 +5,12 @@
 #include "audio_fixtures.h"
 #include "platform/midi_file.h"
 #include "platform/mmsystem.h"
+#include "view_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace audiotest;
+using namespace viewtest;
 using platform::test::AudioCall;
 using platform::test::OpenMusicDeviceCount;
 using platform::test::PlayingMusicDevice;
@@ -273,6 +275,134 @@ TEST_F(MidiTest, WithoutAnAudioDevicePlayFileFailsQuietly)
                {"MCI_SEEK", MCI_SEEK_TO_START, 0, MCIERR_INVALID_DEVICE_ID},
                {"MCI_PLAY", MCI_NOTIFY, 0, MCIERR_INVALID_DEVICE_ID},
                {"MCI_CLOSE", 0, 0, MCIERR_INVALID_DEVICE_ID}});
+}
+
+// --- in the game ------------------------------------------------------------------------
+
+// Runs the window's message loop for about ms milliseconds of real time.
+void PumpFor(ViewHarness& h, int ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        h.Pump();
+        SleepMs(5);
+    }
+}
+
+int CountPlays(const std::vector<AudioCall>& log)
+{
+    int n = 0;
+    for (const AudioCall& c : log)
+        n += c.what == "MCI_PLAY";
+    return n;
+}
+
+TEST(MusicInTheGame, TheEndOfTheSongReachesTheViewThroughItsMessageLoop)
+{
+    platform::test::ShutdownAudio();
+    GameDir g;
+    g.h->Command(ID_FILE_NEW);
+    MCIDEVICEID device = g.v->m_midi.m_nDeviceId;
+    ASSERT_NE(device, 0u);
+    platform::test::StartAudioLog();
+
+    platform::test::FinishMusic(device);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_TRUE(platform::test::TakeAudioLog().empty()) << "posted, not called";
+    g.h->Pump();
+    ExpectLog({{"MCI_SEEK", MCI_SEEK_TO_START, device, 0}, {"MCI_PLAY", MCI_NOTIFY, device, 0}});
+    EXPECT_EQ(PlayingMusicDevice(), device);
+    platform::test::ShutdownAudio();
+}
+
+TEST(MusicInTheGame, AShortSongLoopsAtItsOwnPaceAndStopsWhenClosed)
+{
+    platform::test::ShutdownAudio();
+    GameDir g;
+    WriteBytes(g.tmp.file("music/music.mid"), NoteSong(40)); // about 210 ms
+    platform::test::StartAudioLog();
+    g.h->Command(ID_FILE_NEW);
+    PumpFor(*g.h, 1300);
+    // One restart per end of the song: about six, and no storm of restarts.
+    int plays = CountPlays(platform::test::TakeAudioLog());
+    EXPECT_GE(plays, 3);
+    EXPECT_LE(plays, 8);
+
+    // A second New Game closes the first song; its notification never comes.
+    g.h->Command(ID_FILE_NEW);
+    PumpFor(*g.h, 650);
+    plays = CountPlays(platform::test::TakeAudioLog());
+    EXPECT_GE(plays, 2);
+    EXPECT_LE(plays, 5);
+    EXPECT_EQ(OpenMusicDeviceCount(), 1);
+
+    g.v->m_midi.Close(); // as the last life lost does
+    PumpFor(*g.h, 500);
+    EXPECT_TRUE(platform::test::TakeAudioLog().empty());
+    platform::test::ShutdownAudio();
+}
+
+std::string BaseName(const std::string& path)
+{
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The game's audio calls, shortened: "MCI_OPEN", "Eat.wav 1", "(null) 0".
+std::vector<std::string> Calls(const std::vector<AudioCall>& log)
+{
+    std::vector<std::string> out;
+    for (const AudioCall& c : log) {
+        if (c.what != "sndPlaySound")
+            out.push_back(c.what);
+        else
+            out.push_back((c.name.empty() ? std::string("(null)") : BaseName(c.name)) + " " + std::to_string(c.flags));
+    }
+    return out;
+}
+
+TEST(MusicInTheGame, AGameSoundsEachEventInOrder)
+{
+    platform::test::ShutdownAudio();
+    GameDir g(2);
+    CTessvanView* v = g.v;
+    platform::test::StartAudioLog();
+    g.h->Command(ID_FILE_NEW);
+    v->OnTimer(1);
+
+    // A ball eaten: the head stands on it at the start of a step.
+    v->m_ptFood = v->m_pHead->ptPos;
+    v->m_bFoodPlaced = 1;
+    v->OnTimer(1);
+    ASSERT_EQ(v->m_nEaten, 1);
+
+    // The song ends and starts again.
+    platform::test::FinishMusic(v->m_midi.m_nDeviceId);
+    g.h->Pump();
+
+    // The tenth ball passes the level.
+    v->m_nEaten = 9;
+    v->m_ptFood = v->m_pHead->ptPos;
+    v->m_bFoodPlaced = 1;
+    v->OnTimer(1);
+    ASSERT_EQ(v->m_nLevel, 2);
+
+    // Three deaths against the right edge; the last ends the game.
+    for (int death = 0; death < 3; ++death) {
+        LayOut(v, {455, 155}, 3, {-10, 0});
+        v->m_ptFood = {15, 15};
+        v->m_bFoodPlaced = 1;
+        v->OnTimer(1);
+    }
+    ASSERT_EQ(v->m_bPlaying, 0);
+
+    EXPECT_EQ(Calls(platform::test::TakeAudioLog()),
+              (std::vector<std::string>{"MCI_OPEN", "MCI_STATUS", "MCI_PLAY", "Eat.wav 1", "MCI_SEEK", "MCI_PLAY",
+                                        "Eat.wav 1", "pass.wav 9", "(null) 0", "death.wav 1", "death.wav 1",
+                                        "death.wav 1", "MCI_CLOSE", "gameover.wav 1"}));
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
+    platform::test::ShutdownAudio();
 }
 
 } // namespace
