@@ -90,8 +90,8 @@ struct AudioCall {
     std::string what;   // "sndPlaySound", "MCI_OPEN", "MCI_STATUS", "MCI_PLAY", "MCI_SEEK", "MCI_CLOSE"
     std::string name;   // file or device name where one is given
     DWORD flags = 0;
-    MCIDEVICEID device = 0;
-    DWORD result = 0;
+    MCIDEVICEID device = 0; // the device addressed; for MCI_OPEN the one opened (0 on failure)
+    DWORD result = 0;       // the MCI error code, or sndPlaySoundA's BOOL
 };
 void StartAudioLog();
 std::vector<AudioCall> TakeAudioLog();
