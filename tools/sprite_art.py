@@ -15,7 +15,7 @@ _n = math.sqrt(sum(c * c for c in _l))
 LIGHT = tuple(c / _n for c in _l)
 _h = (LIGHT[0], LIGHT[1], LIGHT[2] + 1.0)
 _n = math.sqrt(sum(c * c for c in _h))
-HALF = tuple(c / _n for c in _h)  # for the specular highlight
+HALF = tuple(c / _n for c in _h)  # halfway to the viewer: where balls shine
 
 WHITE = (255.0, 255.0, 255.0)
 INK = (18.0, 12.0, 20.0)  # outlines and pupils: dark, but never the transparent black
@@ -151,8 +151,8 @@ def sphere(u, v, pal, shine=0.85, ambient=0.22):
     # Light bounced back from below keeps the shadow side from going dead.
     bounce = max(0.0, 0.45 * u + 0.75 * v) * r2
     c = mix(c, pal.base, 0.35 * bounce)
-    spec = max(0.0, u * HALF[0] + v * HALF[1] + z * HALF[2]) ** 28
-    return mix(c, WHITE, clamp(spec * shine))
+    glint = max(0.0, u * HALF[0] + v * HALF[1] + z * HALF[2]) ** 28
+    return mix(c, WHITE, clamp(glint * shine))
 
 
 def bevel(sd, x, y, width, eps=0.35):

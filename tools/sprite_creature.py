@@ -135,12 +135,12 @@ BIG_FACES = (
 
 def big_head(x, y, column, pal):
     """One 32 x 32 cell of the big-head sheet."""
-    spec = BIG_FACES[column]
+    mood = BIG_FACES[column]
     R = 14.6
-    sy = spec.get('sy', 1.0)
+    sy = mood.get('sy', 1.0)
     cy = 16.0 + R - R * sy  # squashed and stretched faces keep standing on the same ground
     p = Paint()
-    face(p, x, y, 16.0, cy, R, pal, **spec)
+    face(p, x, y, 16.0, cy, R, pal, **mood)
     return p.rgba()
 
 
