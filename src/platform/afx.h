@@ -7,6 +7,8 @@
 #include "platform/win.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // --- window messages and command codes ------------------------------------------
 #define WM_PAINT 0x000F
@@ -39,6 +41,7 @@
 
 // Window styles the shell sets.
 #define WS_OVERLAPPED 0x00000000u
+#define WS_OVERLAPPEDWINDOW 0x00CF0000u
 #define WS_MAXIMIZEBOX 0x00010000u
 #define WS_MINIMIZEBOX 0x00020000u
 #define WS_THICKFRAME 0x00040000u
@@ -53,6 +56,7 @@
 #define WS_POPUP 0x80000000u
 #define WS_EX_CLIENTEDGE 0x00000200u
 #define FWS_ADDTOTITLE 0x00008000u
+#define CW_USEDEFAULT ((int)0x80000000)
 #define DS_MODALFRAME 0x00000080u
 #define DS_SETFONT 0x00000040u
 #define BS_PUSHBUTTON 0x00000000u
@@ -256,7 +260,7 @@ protected:                                                                      
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                    \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                                      \
     {                                                                                                    \
-        typedef theClass ThisClass;                                                                      \
+        using ThisClass [[maybe_unused]] = theClass; /* unused by an empty map */                         \
         typedef baseClass TheBaseClass;                                                                  \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
@@ -297,6 +301,13 @@ template <class T, class F> inline AFX_PMSG AfxPmsg(F T::*pfn)
 #define ON_MESSAGE(message, memberFxn)                                                                   \
     {(UINT)(message), 0, 0, 0, AfxSig_lwl,                                                               \
      AfxPmsg(static_cast<LRESULT (ThisClass::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn))},
+
+// Filled instead of calling the handler when OnCmdMsg is asked (CN_COMMAND with this
+// as pExtra) whether anything handles a command.
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget;
+    AFX_PMSG pmf;
+};
 
 class CCmdTarget : public CObject {
 public:
@@ -432,10 +443,13 @@ public:
     const char* GetTitle() const { return m_strTitle.c_str(); }
     void SetTitle(LPCSTR title) { m_strTitle = title ? title : ""; }
     const char* GetPathName() const { return m_strPathName.c_str(); }
+    // Names the document after its file and adds the file to the recent-file list.
+    void SetPathName(LPCSTR lpszPathName);
     CView* m_pView = nullptr;
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
+    static const CRuntimeClass classCDocument; // base of the game's document
 
 protected:
     BOOL m_bModified = FALSE;
@@ -475,9 +489,14 @@ public:
     CView* m_pViewActive = nullptr;
     // Routes commands to the active view first, then the frame, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    // Adds the sunken client edge and the standard frame style.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // A command from the menu or an accelerator: dropped when its item is disabled.
+    BOOL OnCommand(UINT nID);
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
+    static const CRuntimeClass classCFrameWnd; // base of the game's frame
 };
 
 class CDataExchange {
@@ -526,6 +545,7 @@ public:
     // Creates (or re-initialises) the document, the frame and the view; opens the file
     // when a name is given. Null when that fails.
     CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE);
+    ~CSingleDocTemplate() override; // deletes the document
     CDocument* m_pOnlyDoc = nullptr;
 };
 
@@ -595,4 +615,28 @@ void ProcessEvents();
 BOOL IsCommandEnabled(CFrameWnd* frame, UINT nID);
 // File name that the save dialog answers with ("" cancels).
 void SetSaveFileNameAnswer(const char* path);
+// The hook in force (to put it back after replacing it).
+MessageBoxHook GetMessageBoxHook();
+// Types a key on the window's top-level window as the window system would deliver it:
+// accelerators first, then the focused window. Modifiers are FCONTROL, FSHIFT, FALT.
+// The window is shown and activated first.
+void PressKey(CWnd* wnd, UINT vk, UINT modifiers = 0);
+// What the window system shows of a window (its native top-level for a frame).
+struct WindowInfo {
+    int x, y;          // position of the window on the screen
+    int width, height; // size of the window without the window manager's decorations
+    bool visible;
+    bool resizable;    // false when its minimum and maximum sizes are equal
+    bool minimizeButton, maximizeButton, closeButton;
+    std::string title; // UTF-8
+};
+WindowInfo GetWindowInfo(const CWnd* wnd);
+// The menu bar of a frame: each menu's title and items in UTF-8, "-" for a separator.
+struct MenuInfo {
+    std::string title;
+    std::vector<std::string> items;
+};
+std::vector<MenuInfo> GetMenuBar(CFrameWnd* frame);
+// The window's current picture (0x00RRGGBB, row by row), painted afresh.
+bool GrabWindow(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height);
 } // namespace platform::test

@@ -23,6 +23,9 @@ public:
     MessageRecorder();
     ~MessageRecorder();
     std::vector<ShownMessage> shown;
+
+private:
+    MessageRecorder* m_outer = nullptr;
 };
 
 // Changes the current directory for its lifetime.
@@ -68,6 +71,10 @@ public:
     void Key(UINT vk);
     // Runs a menu command through the frame's command routing.
     void Command(UINT nID);
+
+private:
+    CSingleDocTemplate* m_template = nullptr;
+    CWnd* m_previousMainWnd = nullptr;
 };
 
 inline uint32_t PixelAt(IDirectDrawSurface* s, int x, int y)

@@ -1,0 +1,144 @@
+// Platform-internal side of the application framework: the Qt half of a window and the
+// helpers the framework's sources share.
+#pragma once
+
+#include "platform/afx.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+class QPainter;
+class QMenuBar;
+class QMenu;
+class QAction;
+
+namespace afx {
+
+// Turns a window's Qt timers into WM_TIMER messages of that window.
+class TimerHost : public QObject {
+public:
+    explicit TimerHost(CWnd* wnd) : m_wnd(wnd) {}
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    CWnd* m_wnd;
+};
+
+struct WindowTimer {
+    int qtId;
+    UINT period;
+};
+
+} // namespace afx
+
+class QButtonGroup;
+
+// A control of a dialog, in the template's order.
+struct AfxDialogControl {
+    int nID;
+    DWORD style;
+    bool radio;
+    QPointer<QWidget> widget;
+    QButtonGroup* group = nullptr; // the radio group it belongs to
+    std::unique_ptr<CWnd> wnd;     // made when the program asks for the control
+};
+
+// The native side of a CWnd.
+struct AfxWindowImpl {
+    explicit AfxWindowImpl(CWnd* owner) : timerHost(owner) {}
+
+    QPointer<QWidget> widget;   // the window itself
+    bool ownsWidget = true;     // false for controls that die with their dialog
+    afx::TimerHost timerHost;
+    std::map<UINT_PTR, afx::WindowTimer> timers;
+
+    // The paint cycle in progress on the window (CPaintDC draws through it).
+    QPainter* painter = nullptr;
+
+    // The view's picture as the display last put it there.
+    QImage pixels;
+    // Set while a repaint only shows new pixels: no WM_PAINT for it.
+    bool showingPixels = false;
+    QRect shownRect;
+
+    DWORD style = 0; // the window style it was created with
+    QMenuBar* menuBar = nullptr;
+    std::vector<QMenu*> menus;
+
+    // Dialogs: their controls and how the modal run ended.
+    std::vector<AfxDialogControl> controls;
+    bool ended = false;
+    int modalResult = -1;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+};
+
+namespace afx {
+
+// Handles: every live window has one; PostMessage may look them up from any thread.
+HWND RegisterWindow(CWnd* wnd);
+void UnregisterWindow(HWND hWnd);
+bool IsLiveWindow(HWND hWnd);
+
+// Gives a CWnd its native window (a widget it owns) and a handle.
+void AttachWidget(CWnd* wnd, QWidget* widget, bool owned = true);
+// Deletes the native window (if owned), stops its timers, drops its handle.
+void DestroyNative(CWnd* wnd);
+
+QWidget* WidgetOf(const CWnd* wnd);
+CWnd* WindowOfWidget(const QWidget* widget);
+
+// A widget that is the client area of a view: shows the display's pixels, routes
+// keys and paint messages to the view.
+QWidget* CreateViewWidget(CView* view, QWidget* parent, int width, int height);
+// Lets the display find views on the screen and put pixels into them.
+void RegisterWindowBridge();
+
+// Translates between Qt's key codes and Windows virtual-key codes (0 for none).
+UINT VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers);
+int QtKeyFromVirtualKey(UINT vk);
+
+// Text of the application's title, decoded.
+QString AppTitle();
+const char* AppTitleGbk();
+
+// An icon built from every size of an icon resource; null when there is none.
+HICON LoadIconResource(UINT nID);
+QIcon IconFromHandle(HICON hIcon);
+
+// A resource string (GBK), or null.
+const char* FindString(UINT nID);
+const AFX_DIALOG* FindDialog(UINT nID);
+
+// Creates a frame of the class with its window, menu bar, accelerators and a view of
+// the view class showing the document. Null when the frame refuses to be created.
+CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
+                       UINT nIDResource);
+// Whether a command of the frame's menu or accelerators may run now: its update
+// handler decides, else whether anything handles it.
+bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current);
+// Asks the update handlers for the menu's items and enables or greys them.
+void UpdateMenu(CFrameWnd* frame, QMenu* menu);
+// "Document - Application" for frames that add the document's name to their title.
+void UpdateFrameTitle(CFrameWnd* frame, CDocument* doc);
+
+// Connects the window system to the rest of the platform: posted messages, the
+// window bridge, the screen size. RemoveWindowHooks undoes it before Qt goes away.
+void InstallWindowHooks();
+void RemoveWindowHooks();
+
+// Text to GBK (characters GBK lacks become '?'), for paths shown in messages.
+std::string EncodeGbk(const QString& text);
+// The recent-file list the settings store keeps.
+void AddToRecentFileList(const std::string& path);
+
+// The window to own a box or a dialog: the given one, else the main window.
+QWidget* OwnerWidget(CWnd* wnd);
+
+} // namespace afx

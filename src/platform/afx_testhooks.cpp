@@ -1,0 +1,125 @@
+// Test hooks that look at windows the way a user sees them: timers, menu states, keys
+// typed on a window, the window's frame and menu bar, and its picture.
+#include "platform/afx_internal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+// Qt's own entry for a typed key to try the window's shortcuts first (as QTest does).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace platform::test {
+
+UINT TimerPeriod(const CWnd* wnd, UINT_PTR nIDEvent)
+{
+    if (!wnd || !wnd->m_pImpl)
+        return 0;
+    auto it = wnd->m_pImpl->timers.find(nIDEvent);
+    return it == wnd->m_pImpl->timers.end() ? 0 : it->second.period;
+}
+
+BOOL IsCommandEnabled(CFrameWnd* frame, UINT nID)
+{
+    if (!frame || !frame->m_pImpl)
+        return FALSE;
+    for (QMenu* menu : frame->m_pImpl->menus) {
+        for (QAction* action : menu->actions()) {
+            if (action->data().isValid() && action->data().toUInt() == nID && !action->menu()) {
+                // What the user sees when the menu opens.
+                QMetaObject::invokeMethod(menu, "aboutToShow", Qt::DirectConnection);
+                return action->isEnabled();
+            }
+        }
+    }
+    return afx::CommandEnabled(frame, nID, true);
+}
+
+void PressKey(CWnd* wnd, UINT vk, UINT modifiers)
+{
+    QWidget* widget = afx::WidgetOf(wnd);
+    if (!widget)
+        return;
+    QWidget* top = widget->window();
+    if (!top->isVisible())
+        top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    QCoreApplication::processEvents();
+
+    Qt::KeyboardModifiers mods;
+    if (modifiers & FCONTROL)
+        mods |= Qt::ControlModifier;
+    if (modifiers & FSHIFT)
+        mods |= Qt::ShiftModifier;
+    if (modifiers & FALT)
+        mods |= Qt::AltModifier;
+    const int key = afx::QtKeyFromVirtualKey(vk);
+    QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+    QString text;
+    if (mods == Qt::NoModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = QChar('a' + (key - Qt::Key_A));
+
+    if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text, false, 1))
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+WindowInfo GetWindowInfo(const CWnd* wnd)
+{
+    WindowInfo info{};
+    QWidget* w = afx::WidgetOf(wnd);
+    if (!w)
+        return info;
+    const Qt::WindowFlags flags = w->windowFlags();
+    info.x = w->isWindow() ? w->pos().x() : w->mapToGlobal(QPoint(0, 0)).x();
+    info.y = w->isWindow() ? w->pos().y() : w->mapToGlobal(QPoint(0, 0)).y();
+    info.width = w->width();
+    info.height = w->height();
+    info.visible = w->isVisible();
+    info.resizable = w->minimumSize() != w->maximumSize();
+    info.minimizeButton = flags.testFlag(Qt::WindowMinimizeButtonHint);
+    info.maximizeButton = flags.testFlag(Qt::WindowMaximizeButtonHint);
+    info.closeButton = flags.testFlag(Qt::WindowCloseButtonHint);
+    info.title = w->windowTitle().toStdString();
+    return info;
+}
+
+std::vector<MenuInfo> GetMenuBar(CFrameWnd* frame)
+{
+    std::vector<MenuInfo> bar;
+    if (!frame || !frame->m_pImpl || !frame->m_pImpl->menuBar)
+        return bar;
+    for (QAction* top : frame->m_pImpl->menuBar->actions()) {
+        MenuInfo menu{top->text().toStdString(), {}};
+        if (QMenu* popup = top->menu())
+            for (QAction* item : popup->actions())
+                menu.items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+        bar.push_back(menu);
+    }
+    return bar;
+}
+
+bool GrabWindow(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height)
+{
+    QWidget* w = afx::WidgetOf(wnd);
+    if (!w)
+        return false;
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    *width = image.width();
+    *height = image.height();
+    pixels->resize((size_t)image.width() * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            (*pixels)[(size_t)y * image.width() + x] = row[x] & 0x00FFFFFFu;
+    }
+    return true;
+}
+
+} // namespace platform::test
