@@ -23,7 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from sprite_art import (BLUE, COLOURS, GREEN, GREY, RED, WHITE, YELLOW, Image, Paint, bevel, clamp, cover,
-                        fbm, mix, noise, ramp, scale, sd_box, sd_circle, sd_polygon, sd_segment, smoothstep,
+                        fbm, mix, noise, ramp, scale, sd_box, sd_circle, sd_polygon, sd_segment,
                         sphere, star_points, tone, write_bmp, write_png)
 from sprite_creature import big_head, dying, face, friendly_face, head
 
@@ -185,14 +185,13 @@ ARROW_UP = [(10.0, 1.2), (18.8, 10.0), (13.4, 10.0), (13.4, 18.8), (6.6, 18.8), 
 def arrows(x, y):
     cell = int(x // 20)
     pal, up = ((GREY, True), (GREY, False), (RED, True), (BLUE, False))[cell]
+    # The down arrows are the up arrow flipped; shading them in place keeps the light
+    # coming from above on all four.
+    def sd(px, py):
+        return sd_polygon(px, py if up else 20.0 - py, ARROW_UP)
     lx = x - 20 * cell
-    ly = y if up else 20.0 - y
-    sd = lambda px, py: sd_polygon(px, py, ARROW_UP)
-    b = bevel(sd, lx, ly, 2.2)
-    if not up:  # the picture is flipped; its light still comes from above
-        b = bevel(lambda px, py: sd(px, 20.0 - py), lx, y, 2.2)
     p = Paint()
-    p.over(tone(pal, b), cover(sd(lx, ly)))
+    p.over(tone(pal, bevel(sd, lx, y, 2.2)), cover(sd(lx, y)))
     return p.rgba()
 
 
