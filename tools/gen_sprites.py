@@ -20,6 +20,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # leave no cache files in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from sprite_art import (BLUE, COLOURS, GREEN, GREY, RED, WHITE, YELLOW, Image, Paint, bevel, clamp, cover,

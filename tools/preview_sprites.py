@@ -12,6 +12,7 @@ background: convert data/backmap/1.jpg -resize 590x310! board.ppm
 import os
 import sys
 
+sys.dont_write_bytecode = True  # leave no cache files in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from sprite_art import read_bmp, write_png
