@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,15 +25,20 @@ const DWORD kStaticTypeMask = 0x1F;
 const int kIconSize = 32;
 const int kDialogFontPixels = 12;
 
-// Dialog units to pixels with the base units of the templates' small fonts.
-int DluX(int x)
-{
-    return (x * 6 + 2) / 4;
-}
+// Dialog units are quarters of the dialog font's average character width and eighths
+// of its height, so the controls fit their texts in whatever font shows them.
+struct DialogUnits {
+    int baseX;
+    int baseY;
+    int X(int x) const { return (x * baseX + 2) / 4; }
+    int Y(int y) const { return (y * baseY + 4) / 8; }
+};
 
-int DluY(int y)
+DialogUnits UnitsOf(const QFont& font)
 {
-    return (y * 13 + 4) / 8;
+    const QFontMetrics fm(font);
+    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return DialogUnits{std::max(1, (letters / 26 + 1) / 2), std::max(1, fm.height())};
 }
 
 class DialogWidget : public QDialog {
@@ -96,7 +104,7 @@ QWidget* CreateControl(CDialog* dlg, const AFX_DIALOG_ITEM& item, QWidget* paren
     return label;
 }
 
-void BuildControls(CDialog* dlg, const AFX_DIALOG& tmpl, QWidget* window)
+void BuildControls(CDialog* dlg, const AFX_DIALOG& tmpl, QWidget* window, const DialogUnits& du)
 {
     std::vector<AfxDialogControl>& controls = dlg->m_pImpl->controls;
     QButtonGroup* group = nullptr;
@@ -107,9 +115,9 @@ void BuildControls(CDialog* dlg, const AFX_DIALOG& tmpl, QWidget* window)
             group = nullptr;
         QWidget* widget = CreateControl(dlg, item, window);
         if (widget->maximumWidth() == QWIDGETSIZE_MAX)
-            widget->setGeometry(DluX(item.x), DluY(item.y), DluX(item.cx), DluY(item.cy));
+            widget->setGeometry(du.X(item.x), du.Y(item.y), du.X(item.cx), du.Y(item.cy));
         else
-            widget->move(DluX(item.x), DluY(item.y));
+            widget->move(du.X(item.x), du.Y(item.y));
         AfxDialogControl control;
         control.nID = item.nID;
         control.style = item.style;
@@ -194,8 +202,9 @@ int CDialog::DoModal()
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(kDialogFontPixels);
     window->setFont(font);
-    window->setFixedSize(DluX(tmpl->cx), DluY(tmpl->cy));
-    BuildControls(this, *tmpl, window);
+    const DialogUnits du = UnitsOf(font);
+    window->setFixedSize(du.X(tmpl->cx), du.Y(tmpl->cy));
+    BuildControls(this, *tmpl, window, du);
 
     OnInitDialog();
     if (!impl->ended) {
@@ -209,7 +218,11 @@ int CDialog::DoModal()
         }
     }
     const int result = impl->modalResult;
+    QWidget* owner = window->parentWidget();
     afx::DestroyNative(this);
+    // As on Windows, the owner gets the keyboard back when its modal dialog closes.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
     return result;
 }
 

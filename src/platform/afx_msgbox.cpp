@@ -38,9 +38,13 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
                 platform::DecodeGbk(shownText).toLocal8Bit().constData());
         return IDOK;
     }
+    QWidget* ownerWidget = afx::OwnerWidget(CWnd::FromHandle(owner));
     QMessageBox box(IconOf(type), platform::DecodeGbk(shownCaption), platform::DecodeGbk(shownText),
-                    QMessageBox::Ok, afx::OwnerWidget(CWnd::FromHandle(owner)));
+                    QMessageBox::Ok, ownerWidget);
     box.exec();
+    // As on Windows, the owner gets the keyboard back when the box closes.
+    if (ownerWidget && ownerWidget->isVisible())
+        ownerWidget->activateWindow();
     return IDOK;
 }
 
