@@ -337,8 +337,15 @@ TEST(MusicInTheGame, AShortSongLoopsAtItsOwnPaceAndStopsWhenClosed)
     EXPECT_EQ(OpenMusicDeviceCount(), 1);
 
     g.v->m_midi.Close(); // as the last life lost does
+    platform::test::TakeAudioLog();
     PumpFor(*g.h, 500);
-    EXPECT_TRUE(platform::test::TakeAudioLog().empty());
+    // A notification already on its way may still ask for a restart, which the closed
+    // device refuses; nothing plays again.
+    for (const AudioCall& c : platform::test::TakeAudioLog()) {
+        EXPECT_NE(c.what, "MCI_OPEN");
+        EXPECT_NE(c.result, 0u) << c.what;
+    }
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
     platform::test::ShutdownAudio();
 }
 
