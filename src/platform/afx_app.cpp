@@ -205,8 +205,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
     for (int i = 1; i < m_argc; ++i) {
         const char* arg = m_argv[i];
-        if (!arg || arg[0] == '-' || arg[0] == '/')
-            continue; // flags: none of them matters to this program
+        // Flags start with '-' here ('/' starts a path): none of them matters to this program.
+        if (!arg || arg[0] == '-')
+            continue;
         if (rCmdInfo.m_strFileName.empty()) {
             rCmdInfo.m_strFileName = arg;
             rCmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
