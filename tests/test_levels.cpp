@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #ifndef LEVELC_PATH
 #error "the build passes the level tool's path as LEVELC_PATH"
@@ -221,6 +222,13 @@ TEST_F(Levels, AMissingFirstLevelShowsItsMessageAndEndsTheProgramWithStatusZero)
         ::testing::ExitedWithCode(0), "shown: exact text, app caption");
 }
 
+int g_nShown = 0;
+int CountMessage(HWND, const char*, const char*, UINT)
+{
+    g_nShown++;
+    return IDOK;
+}
+
 TEST_F(Levels, AMissingLaterLevelEndsTheSequenceSilently)
 {
     WriteLevel(2, LevelBytes(FewWalls));
@@ -229,12 +237,22 @@ TEST_F(Levels, AMissingLaterLevelEndsTheSequenceSilently)
     EXPECT_EQ(view->m_nLevel, 2);
     EXPECT_EQ(Walls(view), kFewWalls);
 
-    view->FreeWalls();
-    view->m_nLevel = 3;
-    view->BuildBoard();
-    EXPECT_EQ(view->m_nLevel, 0);
-    EXPECT_EQ(view->m_pWalls, nullptr);
-    EXPECT_TRUE(harness->messages.shown.empty());
+    // In a child process, so that ending the program here (right only for level 1)
+    // shows up as a failure instead of a quietly finished test.
+    const int kCarriedOn = 42;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::test::SetMessageBoxHook(CountMessage);
+            view->FreeWalls();
+            view->m_nLevel = 3;
+            view->BuildBoard();
+            fprintf(stderr, "after: level %d, walls %s, messages %d\n", view->m_nLevel,
+                    view->m_pWalls ? "some" : "none", g_nShown);
+            fflush(stderr);
+            _exit(kCarriedOn);
+        },
+        ::testing::ExitedWithCode(kCarriedOn), "after: level 0, walls none, messages 0");
 }
 
 TEST_F(Levels, ALongWorkingDirectoryStillFindsItsLevels)
