@@ -1,0 +1,213 @@
+// Composing a frame and making a whole game step with a 100-segment creature and 300
+// wall cells, against a plain memcpy of one board-sized frame measured in the same run.
+#include "MainFrm.h"
+#include "Tessvan.h"
+#include "TessvanDoc.h"
+#include "TessvanView.h"
+#include "res/Tessvan_rc.h"
+#include "resource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+const int kRingSide = 26; // cells per side: a closed ring of 4 * 26 - 4 = 100 cells
+
+// The game in the project's data directory, built the way start-up builds it.
+struct Game {
+    Game()
+    {
+        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        AfxSetResources(TessvanResources());
+        platform::test::EnsureApplication();
+        platform::SetClock(&clock);
+        tmpl = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTessvanDoc), RUNTIME_CLASS(CMainFrame),
+                                      RUNTIME_CLASS(CTessvanView));
+        theApp.m_pMainWnd = nullptr;
+        tmpl->OpenDocumentFile(nullptr, FALSE);
+        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        view = dynamic_cast<CTessvanView*>(frame->GetActiveView());
+        view->OnFileNew();
+        view->KillTimer(1); // the benchmark makes the steps itself
+
+        // 300 walls to the right of the ring: play-area columns 30..44, rows 0..19.
+        view->FreeWalls();
+        for (int r = 0; r < 20; r++)
+            for (int c = 30; c < 45; c++)
+                view->AddWall(15 + 10 * c, 15 + 10 * r);
+
+        // The creature closes a ring, its head right behind its tail, so it can run
+        // round for ever: moving into the cell the tail leaves is no collision.
+        std::vector<POINT> ring;
+        for (int c = 0; c < kRingSide; c++)
+            ring.push_back(Cell(c, 0));
+        for (int r = 1; r < kRingSide; r++)
+            ring.push_back(Cell(kRingSide - 1, r));
+        for (int c = kRingSide - 2; c >= 0; c--)
+            ring.push_back(Cell(c, kRingSide - 1));
+        for (int r = kRingSide - 2; r >= 1; r--)
+            ring.push_back(Cell(0, r));
+        view->FreeSnake();
+        SnakeNode* prev = nullptr;
+        for (size_t i = 0; i < ring.size(); i++) {
+            // The head at ring[0] moving right; each segment behind it one cell back.
+            SnakeNode* node = new SnakeNode();
+            node->ptPos = ring[(ring.size() - i) % ring.size()];
+            node->ptPrev = node->ptPos;
+            node->nColor = (int)(i % 4);
+            if (prev)
+                prev->pNext = node;
+            else
+                view->m_pHead = node;
+            prev = node;
+        }
+        view->m_pTail = prev;
+        view->m_pHead->nDirection = 3;
+        view->m_ptFood = Cell(10, 27);
+        view->m_nFoodKind = 1;
+        view->m_bFoodPlaced = 1;
+        view->m_nEaten = 17;
+        view->m_nLives = 4;
+    }
+
+    static POINT Cell(int c, int r) { return POINT{15 + 10 * c, 15 + 10 * r}; }
+
+    // Turns the head at the ring's corners, as a player would.
+    void Steer()
+    {
+        POINT p = view->m_pHead->ptPos;
+        int c = (p.x - 15) / 10, r = (p.y - 15) / 10;
+        int& d = view->m_pHead->nDirection;
+        if (r == 0 && c == kRingSide - 1)
+            d = 4;
+        else if (r == kRingSide - 1 && c == kRingSide - 1)
+            d = 1;
+        else if (r == kRingSide - 1 && c == 0)
+            d = 2;
+        else if (r == 0 && c == 0)
+            d = 3;
+    }
+
+    platform::VirtualClock clock;
+    CSingleDocTemplate* tmpl = nullptr;
+    CMainFrame* frame = nullptr;
+    CTessvanView* view = nullptr;
+};
+
+Game& TheGame()
+{
+    static Game* game = new Game(); // lives to the end of the process, like the program's window
+    return *game;
+}
+
+// Processor time of this thread, so other programs on the machine do not count.
+double ThreadCpuNs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
+double g_memcpyNs = 0; // the baseline's time per frame, measured first
+
+// Reports the time per iteration as a multiple of the baseline.
+void ReportRatio(benchmark::State& state, double startNs)
+{
+    double perIteration = (ThreadCpuNs() - startNs) / (double)state.iterations();
+    if (g_memcpyNs > 0)
+        state.counters["x_memcpy"] = perIteration / g_memcpyNs;
+}
+
+void BM_MemcpyBoardFrame(benchmark::State& state)
+{
+    double start = ThreadCpuNs();
+    const size_t bytes = 590 * 310 * 4;
+    std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);
+    g_memcpyNs = (ThreadCpuNs() - start) / (double)state.iterations();
+}
+BENCHMARK(BM_MemcpyBoardFrame);
+
+void BM_ComposeFrame(benchmark::State& state)
+{
+    Game& game = TheGame();
+    double start = ThreadCpuNs();
+    for (auto _ : state)
+        game.view->ComposeFrame();
+    ReportRatio(state, start);
+}
+BENCHMARK(BM_ComposeFrame);
+
+// One whole step: placing a ball (walks over the creature and the walls), the move, the
+// three collision tests and the frame.
+void BM_GameStep(benchmark::State& state)
+{
+    Game& game = TheGame();
+    int lives = game.view->m_nLives;
+    double start = ThreadCpuNs();
+    for (auto _ : state) {
+        game.view->m_bFoodPlaced = 0;
+        game.Steer();
+        game.view->OnTimer(1);
+    }
+    ReportRatio(state, start);
+    if (game.view->m_nLives != lives || game.view->m_pHead == nullptr)
+        state.SkipWithError("the creature died: the ring is broken");
+}
+BENCHMARK(BM_GameStep);
+
+// Where a frame's time goes: the board copy, presenting, and the panel's four texts.
+void BM_PartBoardCopy(benchmark::State& state)
+{
+    Game& game = TheGame();
+    double start = ThreadCpuNs();
+    for (auto _ : state)
+        game.view->m_pBack->Blt(nullptr, game.view->m_pBackup, nullptr, DDBLT_WAIT, nullptr);
+    ReportRatio(state, start);
+}
+BENCHMARK(BM_PartBoardCopy);
+
+void BM_PartPresent(benchmark::State& state)
+{
+    Game& game = TheGame();
+    double start = ThreadCpuNs();
+    for (auto _ : state)
+        game.view->Present();
+    ReportRatio(state, start);
+}
+BENCHMARK(BM_PartPresent);
+
+void BM_PartTexts(benchmark::State& state)
+{
+    Game& game = TheGame();
+    double start = ThreadCpuNs();
+    for (auto _ : state) {
+        HDC hdc;
+        game.view->m_pBack->GetDC(&hdc);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, RGB(255, 255, 0));
+        TextOutA(hdc, 470, 10, " 17", 3);
+        TextOutA(hdc, 490, 10, "  7", 3);
+        TextOutA(hdc, 520, 15, "Scores", 6);
+        TextOutA(hdc, 550, 35, " 17", 3);
+        game.view->m_pBack->ReleaseDC(hdc);
+    }
+    ReportRatio(state, start);
+}
+BENCHMARK(BM_PartTexts);
+
+} // namespace
+
+BENCHMARK_MAIN();
