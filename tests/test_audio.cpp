@@ -1,5 +1,6 @@
 // The multimedia services on SDL2_mixer: effect sounds on one channel, the sequencer's
 // commands and failures, and silence without an audio device.
+#include "MCI/Midi.h"
 #include "audio_fixtures.h"
 #include "platform/mmsystem.h"
 
@@ -306,15 +307,15 @@ TEST_F(AudioTest, UnsupportedRequestsAreRefusedNotIgnored)
     EXPECT_EQ(PlayingMusicDevice(), 0u);
 }
 
-TEST_F(AudioTest, TheGameMusicIsAudibleThroughTheSequencer)
+TEST_F(AudioTest, TheGameMusicStartedAsNewGameDoesIsAudibleAndNotClipped)
 {
+    std::filesystem::create_directories(dir.File("music"));
+    std::filesystem::copy_file(std::string(TESSVAN_SOURCE_DIR) + "/data/music/music.mid", dir.File("music/music.mid"));
     std::vector<double> out;
     {
         DiskCapture capture(dir.File("out.raw"));
-        std::string song = std::string(TESSVAN_SOURCE_DIR) + "/data/music/music.mid";
-        MCIDEVICEID id = 0;
-        ASSERT_EQ(OpenSequencer(song.c_str(), &id), 0u);
-        ASSERT_EQ(Play(id), 0u);
+        CMidi midi;
+        ASSERT_EQ(midi.PlayFile(nullptr, "music\\music.mid"), 0u);
         SleepMs(900);
         out = capture.Stop();
     }
