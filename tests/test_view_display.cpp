@@ -14,16 +14,34 @@
 static std::atomic<bool> g_countAllocations{false};
 static std::atomic<long> g_allocations{0};
 
-void* operator new(std::size_t n)
+// Every plain form is replaced, so each allocation is freed by its own family.
+static void* CountedAlloc(std::size_t n) noexcept
 {
     if (g_countAllocations)
         g_allocations++;
-    if (void* p = std::malloc(n ? n : 1))
+    return std::malloc(n ? n : 1);
+}
+
+void* operator new(std::size_t n)
+{
+    if (void* p = CountedAlloc(n))
         return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n)
+{
+    if (void* p = CountedAlloc(n))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace viewtest;
 
