@@ -2,7 +2,8 @@
 # End-to-end: the real program's window in an X display: its title, its place centred
 # on a 1024 x 768 screen, a size the window manager may not change, no minimise or
 # maximise function, a picture on the screen, and a clean end (status 0) when the
-# window manager's close button asks it to close. The screenshot is kept
+# window manager's close button asks it to close; then a start with a file that cannot
+# be opened, which ends with a message and a failure status. Screenshots are kept
 # (TESSVAN_E2E_OUT, or a temporary directory that is printed).
 # usage: window.sh PATH_TO_TESSVAN
 set -euo pipefail
@@ -12,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
 out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-window.XXXXXX)}
 mkdir -p "$out"
-echo "screenshot in $out"
+echo "screenshots in $out"
 runner=$(mktemp /tmp/tessvan-window-run.XXXXXX)
 trap 'rm -f "$runner"' EXIT
 
@@ -100,6 +101,28 @@ kill -0 \$pid 2>/dev/null && fail "the program did not end when its window was c
 wait \$pid
 status=\$?
 [ \$status -eq 0 ] || { echo "FAIL: the program ended with status \$status"; exit 1; }
+
+# A file on the command line that cannot be opened: the framework says so in a box
+# captioned with the application's title, and once it is answered the program ends
+# with a failure status and no window.
+SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$prog" /nonexistent/game.tsv &
+pid=\$!
+box=
+for _ in \$(seq 150); do
+  box=\$(xdotool search --name '^Tessvan\$' 2>/dev/null | head -n 1 || true)
+  [ -n "\$box" ] && break
+  kill -0 \$pid 2>/dev/null || fail "the program ended without a message"
+  sleep 0.1
+done
+[ -n "\$box" ] || fail "no message box for the missing file"
+xdotool search --name '^Tessvan 1\.0a\$' >/dev/null 2>&1 && fail "the main window came up anyway"
+import -window root "$out/missing-file.png"
+xdotool key --window "\$box" Return
+for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+kill -0 \$pid 2>/dev/null && fail "the program did not end after the message"
+wait \$pid
+status=\$?
+[ \$status -ne 0 ] || { echo "FAIL: a start that failed ended with status 0"; exit 1; }
 echo "PASS"
 EOF
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$runner"
