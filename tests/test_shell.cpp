@@ -94,6 +94,8 @@ TEST(StartUp, ShowsTheTitledFixedWindowWithTheDisplayReadyInA590By310View)
     EXPECT_EQ(info.x, (GetSystemMetrics(SM_CXSCREEN) - 602) / 2);
     EXPECT_EQ(info.y, (GetSystemMetrics(SM_CYSCREEN) - 360) / 2);
     EXPECT_EQ(info.width, 590 + 2 * 2) << "the view and its sunken edge";
+    EXPECT_EQ(info.iconSizes, (std::vector<int>{16, 32, 48})) << "icon 128 in every size";
+    EXPECT_FALSE(platform::test::GetWindowInfo(view).inputMethod) << "an input method would swallow the keys";
 
     RECT rc;
     view->GetClientRect(&rc);

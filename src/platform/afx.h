@@ -629,6 +629,8 @@ struct WindowInfo {
     bool resizable;    // false when its minimum and maximum sizes are equal
     bool minimizeButton, maximizeButton, closeButton;
     std::string title; // UTF-8
+    std::vector<int> iconSizes; // the square sizes of the window's icon
+    bool inputMethod;  // whether an input method may compose text in it
 };
 WindowInfo GetWindowInfo(const CWnd* wnd);
 // The menu bar of a frame: each menu's title and items in UTF-8, "-" for a separator.

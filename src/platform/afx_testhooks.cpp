@@ -3,6 +3,7 @@
 #include "platform/afx_internal.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -87,6 +88,9 @@ WindowInfo GetWindowInfo(const CWnd* wnd)
     info.maximizeButton = flags.testFlag(Qt::WindowMaximizeButtonHint);
     info.closeButton = flags.testFlag(Qt::WindowCloseButtonHint);
     info.title = w->windowTitle().toStdString();
+    for (const QSize& size : w->windowIcon().availableSizes())
+        info.iconSizes.push_back(size.width());
+    info.inputMethod = w->testAttribute(Qt::WA_InputMethodEnabled);
     return info;
 }
 
