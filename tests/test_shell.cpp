@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -324,4 +325,29 @@ TEST(SettingsStore, KeepsTheRecentFileListAndNothingOfTheGame)
     std::map<std::string, std::string> expected = {
         {"File1", opened}, {"File2", "/old/a.tsv"}, {"File3", "/old/b.tsv"}, {"PreviewPages", "2"}};
     EXPECT_EQ(values, expected);
+}
+
+TEST(MessageBoxes, CarryTheApplicationsTitleUnlessGivenACaptionAndKeepTheirType)
+{
+    ViewHarness h;
+    h.messages.shown.clear();
+    // "显示" in GBK: texts and captions are decoded from the program's code page.
+    const char* shownGbk = "\xcf\xd4\xca\xbe";
+    EXPECT_EQ(AfxMessageBox(shownGbk, MB_ICONERROR), IDOK);
+    EXPECT_EQ(h.view->MessageBox("view"), IDOK);
+    EXPECT_EQ(MessageBoxA(h.view->GetSafeHwnd(), "jpeg", "JPEG Error", MB_OK), IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "no owner", nullptr, MB_ICONEXCLAMATION), IDOK);
+
+    const std::vector<std::tuple<std::string, std::string, UINT>> expected = {
+        {"显示", "Tessvan", MB_ICONERROR},
+        {"view", "Tessvan", MB_OK},
+        {"jpeg", "JPEG Error", MB_OK},
+        {"no owner", "Tessvan", MB_ICONEXCLAMATION},
+    };
+    ASSERT_EQ(h.messages.shown.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++) {
+        EXPECT_EQ(h.messages.shown[i].text, std::get<0>(expected[i]));
+        EXPECT_EQ(h.messages.shown[i].caption, std::get<1>(expected[i]));
+        EXPECT_EQ(h.messages.shown[i].type, std::get<2>(expected[i]));
+    }
 }
