@@ -432,7 +432,10 @@ INSTANTIATE_TEST_SUITE_P(Cells, ViewBigHeads,
                                            BigHeadCase{{15, 155}, false},  // the first column
                                            BigHeadCase{{255, 295}, false}, // y + 16 = 311
                                            BigHeadCase{{255, 285}, true},  // y + 16 = 301
-                                           BigHeadCase{{25, 25}, true}));  // x - 16 = 9
+                                           BigHeadCase{{25, 25}, true}),   // x - 16 = 9
+                         [](const ::testing::TestParamInfo<BigHeadCase>& info) {
+                             return "At" + std::to_string(info.param.head.x) + "x" + std::to_string(info.param.head.y);
+                         });
 
 TEST(ViewLevelPassed, ThreeLevelsAreWonAtTheThirtiethBallAndTheGameThenStandsStill)
 {

@@ -133,5 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Levels2To10, ViewTransition,
                                            WipeCase{7, 76, 0, BR},              // out of the bottom-right corner
                                            WipeCase{8, 295, TL | BL, TL | BL},  // left to right
                                            WipeCase{9, 76, 0, TL},              // out of the top-left corner
-                                           WipeCase{10, 155, TL | TR, TL | TR}) // top to bottom again
-);
+                                           WipeCase{10, 155, TL | TR, TL | TR}), // top to bottom again
+                         [](const ::testing::TestParamInfo<WipeCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
