@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -156,6 +157,92 @@ void DrawText(QPainter& painter, const DeviceContext& dc, int x, int y, const QS
     for (const QString& piece : pieces) {
         painter.drawText(QPoint(pen, baseline), piece);
         pen += metrics.horizontalAdvance(piece) + dc.charExtra;
+    }
+}
+
+// The panel redraws the same few texts every step, so each text is rasterised once into
+// a coverage mask (the font is fixed and never antialiased) and then only stamped.
+struct TextMask {
+    int width = 0;
+    int height = 0;
+    int advance = 0; // width of the text cell
+    std::vector<uint8_t> covered; // one byte per pixel, 1 where the glyphs are
+};
+
+const TextMask& MaskOf(const QString& text, int charExtra)
+{
+    static std::unordered_map<QString, TextMask> s_masks[2];
+    static int s_extraOf[2] = {0, 2};
+    // Two extras are in use (0 for the panel, 2 for the closing texts); others share slot 0
+    // after clearing it.
+    int slot = charExtra == s_extraOf[1] ? 1 : 0;
+    if (slot == 0 && charExtra != s_extraOf[0]) {
+        s_masks[0].clear();
+        s_extraOf[0] = charExtra;
+    }
+    auto& masks = s_masks[slot];
+    auto found = masks.find(text);
+    if (found != masks.end())
+        return found->second;
+    if (masks.size() >= 512)
+        masks.clear();
+
+    DeviceContext probe;
+    probe.bkMode = TRANSPARENT;
+    probe.textColor = RGB(255, 255, 255);
+    probe.charExtra = charExtra;
+    const QFontMetrics metrics(DefaultDCFont());
+    TextMask mask;
+    mask.advance = TextWidth(TextPieces(text), metrics, charExtra);
+    mask.width = std::max(1, mask.advance + metrics.maxWidth());
+    mask.height = std::max(1, metrics.height());
+    QImage image(mask.width, mask.height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        DrawText(painter, probe, 0, 0, text);
+    }
+    mask.covered.resize((size_t)mask.width * (size_t)mask.height);
+    for (int y = 0; y < mask.height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < mask.width; ++x)
+            mask.covered[(size_t)y * mask.width + x] = qAlpha(row[x]) >= 128 ? 1 : 0;
+    }
+    return masks.emplace(text, std::move(mask)).first->second;
+}
+
+uint32_t PixelOf(COLORREF color)
+{
+    return ((uint32_t)GetRValue(color) << 16) | ((uint32_t)GetGValue(color) << 8) | (uint32_t)GetBValue(color);
+}
+
+void FillPixels(const PixelTarget& target, int left, int top, int right, int bottom, uint32_t value)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, target.width);
+    bottom = std::min(bottom, target.height);
+    for (int y = top; y < bottom; ++y)
+        std::fill(target.pixels + (size_t)y * target.pitch + left, target.pixels + (size_t)y * target.pitch + right,
+                  value);
+}
+
+void StampText(const PixelTarget& target, const DeviceContext& dc, int x, int y, const QString& text)
+{
+    const TextMask& mask = MaskOf(text, dc.charExtra);
+    if (dc.bkMode == OPAQUE)
+        FillPixels(target, x, y, x + mask.advance, y + mask.height, PixelOf(dc.bkColor));
+    const uint32_t colour = PixelOf(dc.textColor);
+    const int x0 = std::max(0, -x);
+    const int y0 = std::max(0, -y);
+    const int x1 = std::min(mask.width, target.width - x);
+    const int y1 = std::min(mask.height, target.height - y);
+    for (int my = y0; my < y1; ++my) {
+        const uint8_t* covered = mask.covered.data() + (size_t)my * mask.width;
+        uint32_t* out = target.pixels + (size_t)(y + my) * target.pitch + x;
+        for (int mx = x0; mx < x1; ++mx)
+            if (covered[mx])
+                out[mx] = colour;
     }
 }
 
@@ -348,6 +435,9 @@ QString DecodeGbk(const char* gbk, int len)
         return QString();
     if (len < 0)
         len = (int)strlen(gbk);
+    // Plain ASCII (the panel's counts) needs no decoder.
+    if (std::all_of(gbk, gbk + len, [](char ch) { return (unsigned char)ch < 0x80; }))
+        return QString::fromLatin1(gbk, len);
     // A lead byte cut off at the end would be swallowed silently; show it as a
     // replacement character the way any other broken sequence is shown.
     const bool cutOff = EndsInLoneLeadByte(gbk, len);
@@ -445,11 +535,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     platform::PixelTarget target;
     if (!platform::TargetOf(*dc, &target))
         return FALSE;
-    QImage image = platform::WrapPixels(target);
-    QPainter painter(&image);
-    if (!painter.isActive())
-        return FALSE;
-    platform::DrawText(painter, *dc, x, y, text);
+    platform::StampText(target, *dc, x, y, text);
     return TRUE;
 }
 
