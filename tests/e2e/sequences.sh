@@ -27,7 +27,7 @@ cat >"$game/run.sh" <<EOF
 #!/usr/bin/env bash
 set -uo pipefail
 cd "$game"
-SDL_AUDIODRIVER=dummy "$prog" &
+SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$prog" &
 pid=\$!
 python3 "$here/sequences_pilot.py" "$game" "$out"
 pilot=\$?
