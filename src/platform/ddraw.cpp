@@ -116,10 +116,11 @@ void BltStretchKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPi
     }
 }
 
-class Clipper final : public IDirectDrawClipper {
+// Reference counting shared by every DirectDraw object; each counts as live while it exists.
+template <class Interface> class Counted : public Interface {
 public:
-    Clipper() { ++g_liveObjects; }
-    ~Clipper() override { --g_liveObjects; }
+    Counted() { ++g_liveObjects; }
+    ~Counted() override { --g_liveObjects; }
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override
     {
@@ -128,6 +129,13 @@ public:
             delete this;
         return refs;
     }
+
+private:
+    ULONG m_refs = 1;
+};
+
+class Clipper final : public Counted<IDirectDrawClipper> {
+public:
     HRESULT SetHWnd(DWORD dwFlags, HWND hWnd) override
     {
         if (dwFlags != 0)
@@ -138,16 +146,14 @@ public:
     HWND GetHWndForBlit() const override { return m_hWnd; }
 
 private:
-    ULONG m_refs = 1;
     HWND m_hWnd = nullptr;
 };
 
-class Surface final : public IDirectDrawSurface {
+class Surface final : public Counted<IDirectDrawSurface> {
 public:
     Surface(uint32_t* pixels, int width, int height, DWORD caps, bool primary)
         : m_pixels(pixels), m_width(width), m_height(height), m_caps(caps), m_primary(primary)
     {
-        ++g_liveObjects;
     }
     ~Surface() override
     {
@@ -156,17 +162,8 @@ public:
         if (m_clipper)
             m_clipper->Release();
         free(m_pixels);
-        --g_liveObjects;
     }
 
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
 
     HRESULT Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX* lpFx) override;
 
@@ -270,7 +267,6 @@ private:
     int m_height;
     DWORD m_caps;
     bool m_primary;
-    ULONG m_refs = 1;
     bool m_lost = false;
     bool m_hasKey = false;
     DWORD m_key = 0;
@@ -391,18 +387,8 @@ void Surface::Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels
         BltStretch(first, srcPitch, out, outPitch, width, height, xTable.data(), rows);
 }
 
-class DirectDraw final : public IDirectDraw {
+class DirectDraw final : public Counted<IDirectDraw> {
 public:
-    DirectDraw() { ++g_liveObjects; }
-    ~DirectDraw() override { --g_liveObjects; }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
 
     // Windowed drawing on the shared desktop is the only mode there is.
     HRESULT SetCooperativeLevel(HWND, DWORD) override { return DD_OK; }
@@ -451,7 +437,6 @@ public:
     }
 
 private:
-    ULONG m_refs = 1;
 };
 
 } // namespace
