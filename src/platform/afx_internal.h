@@ -61,10 +61,11 @@ struct AfxWindowImpl {
     // The paint cycle in progress on the window (CPaintDC draws through it).
     QPainter* painter = nullptr;
 
-    // The view's picture as the display last put it there.
-    QImage pixels;
-    // Set while a repaint only shows new pixels: no WM_PAINT for it.
+    // Set while a repaint only shows the pixels the display hands over (no WM_PAINT
+    // for it): those pixels, wrapped without a copy, and where they go. The wrapper is
+    // only read while the display is handing them over.
     bool showingPixels = false;
+    QImage shownPixels;
     QRect shownRect;
 
     DWORD style = 0; // the window style it was created with

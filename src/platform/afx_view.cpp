@@ -28,12 +28,9 @@ protected:
         AfxWindowImpl* impl = m_view->m_pImpl.get();
         QPainter painter(this);
         const QRect dirty = event->rect();
-        if (impl->pixels.isNull())
-            painter.fillRect(dirty, Qt::black);
-        else
-            painter.drawImage(dirty.topLeft(), impl->pixels, dirty);
-
         if (impl->showingPixels) {
+            const QRect part = dirty & impl->shownRect;
+            painter.drawImage(part.topLeft(), impl->shownPixels, part.translated(-impl->shownRect.topLeft()));
             // Only new pixels are shown here; a part that was waiting for a real
             // repaint still gets its paint message afterwards.
             if (!impl->shownRect.contains(dirty))
@@ -42,6 +39,9 @@ protected:
         }
         if (impl->painter)
             return;
+        // The view draws everything it shows in its paint message (it presents the
+        // frame again), so the window keeps no copy of its own.
+        painter.fillRect(dirty, Qt::black);
         impl->painter = &painter;
         m_view->DispatchWindowMessage(WM_PAINT, 0, 0);
         impl->painter = nullptr;
@@ -90,12 +90,6 @@ bool ViewClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
     return true;
 }
 
-void CopyOpaque(const uint32_t* src, uint32_t* dst, int count)
-{
-    for (int i = 0; i < count; ++i)
-        dst[i] = src[i] | 0xFF000000u;
-}
-
 void ViewShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels)
 {
     CWnd* wnd = CWnd::FromHandle(hWnd);
@@ -103,24 +97,25 @@ void ViewShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32
     if (!widget)
         return;
     AfxWindowImpl* impl = wnd->m_pImpl.get();
-    if (impl->pixels.size() != widget->size()) {
-        impl->pixels = QImage(widget->size(), QImage::Format_RGB32);
-        impl->pixels.fill(Qt::black);
-    }
-    const QRect shown = QRect(x, y, width, height) & impl->pixels.rect();
+    const QRect shown = QRect(x, y, width, height) & widget->rect();
     if (shown.isEmpty())
         return;
-    for (int row = shown.top(); row <= shown.bottom(); ++row) {
-        const uint32_t* src = pixels + (ptrdiff_t)(row - y) * pitchPixels + (shown.left() - x);
-        auto* dst = reinterpret_cast<uint32_t*>(impl->pixels.scanLine(row)) + shown.left();
-        CopyOpaque(src, dst, shown.width());
-    }
+    // The display's pixels, wrapped as they are (the top byte is ignored): no copy. The
+    // wrapper is kept while the same block comes again, so a frame allocates nothing.
+    const uint32_t* first = pixels + (ptrdiff_t)(shown.top() - y) * pitchPixels + (shown.left() - x);
+    const qsizetype bytesPerLine = (qsizetype)pitchPixels * (qsizetype)sizeof(uint32_t);
+    QImage& block = impl->shownPixels;
+    if (block.constBits() != reinterpret_cast<const uchar*>(first) || block.size() != shown.size() ||
+        block.bytesPerLine() != bytesPerLine)
+        block = QImage(reinterpret_cast<const uchar*>(first), shown.width(), shown.height(), bytesPerLine,
+                       QImage::Format_RGB32);
 
     if (impl->painter) {
         // Presented from inside the view's own paint message: draw straight away.
-        impl->painter->drawImage(shown.topLeft(), impl->pixels, shown);
+        impl->painter->drawImage(shown.topLeft(), block);
         return;
     }
+    // A hidden window shows nothing; its paint message presents again once shown.
     if (!widget->isVisible())
         return;
     // Repaint now, not later: a frame presented during a blocking pause must show.
