@@ -13,12 +13,13 @@ usage: sequences_pilot.py GAME_DIR OUT_DIR
 """
 import ctypes
 import os
-import struct
 import subprocess
 import sys
 import time
-import zlib
 from collections import deque
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screen import fail, grab, xdo  # noqa: E402
 
 LIBC = ctypes.CDLL("libc.so.6")
 COLS, ROWS = 45, 29
@@ -29,54 +30,6 @@ KEY = {1: "Left", 2: "Up", 3: "Right", 4: "Down"}
 REVERSE = {1: 3, 2: 4, 3: 1, 4: 2}
 STEP_DELAY = 0.15   # the game's step period: the first step comes this long after resuming
 PAUSE_AFTER = 0.225  # the second Enter: after the first step, before the second
-
-
-def fail(message):
-    print("FAIL: " + message, flush=True)
-    sys.exit(1)
-
-
-def xdo(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-# --- screen -------------------------------------------------------------------------
-
-class Shot:
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
-
-    def save_png(self, path):
-        raw = b"".join(b"\0" + self.rgb[3 * self.width * y:3 * self.width * (y + 1)] for y in range(self.height))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
-
-
-def grab():
-    data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], check=True,
-                          stdout=subprocess.PIPE).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:  # P6 width height maxval, separated by whitespace
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    assert fields[0] == b"P6" and fields[3] == b"255"
-    return Shot(int(fields[1]), int(fields[2]), data[pos + 1:])
 
 
 class Board:
