@@ -1,5 +1,6 @@
 // Blit speed against a plain memcpy of one board-sized frame, measured in the same run.
 #include "platform/ddraw.h"
+#include "support/Surfaces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +14,8 @@ const int kBoardHeight = 310;
 
 IDirectDrawSurface* NewSurface(IDirectDraw* dd, int width, int height)
 {
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = (DWORD)width;
-    desc.dwHeight = (DWORD)height;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
     IDirectDrawSurface* surface = nullptr;
-    dd->CreateSurface(&desc, &surface, nullptr);
+    CreateOffscreen(dd, width, height, &surface);
     for (int i = 0; surface && i < width * height; ++i)
         surface->Pixels()[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
     return surface;

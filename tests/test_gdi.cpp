@@ -3,6 +3,7 @@
 #include "platform/afx.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
+#include "support/Surfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +49,8 @@ protected:
     }
     IDirectDrawSurface* Offscreen(int width, int height)
     {
-        DDSURFACEDESC desc;
-        memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = (DWORD)width;
-        desc.dwHeight = (DWORD)height;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
         IDirectDrawSurface* surface = nullptr;
-        EXPECT_EQ(m_dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        EXPECT_EQ(CreateOffscreen(m_dd, width, height, &surface), DD_OK);
         if (surface)
             m_surfaces.push_back(surface);
         return surface;

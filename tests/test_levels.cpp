@@ -3,6 +3,7 @@
 #include "LevelFormat.h"
 #include "TessvanView.h"
 #include "support/ViewHarness.h"
+#include "support/Surfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -284,14 +285,8 @@ TEST_F(Levels, TheWallListAppendsInOrderKeepsDuplicatesAndFreesSafely)
 
 IDirectDrawSurface* NewBoardSurface(CTessvanView* view)
 {
-    DDSURFACEDESC desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = 590;
-    desc.dwHeight = 310;
     IDirectDrawSurface* board = nullptr;
-    EXPECT_EQ(view->m_pDD->CreateSurface(&desc, &board, nullptr), DD_OK);
+    EXPECT_EQ(CreateOffscreen(view->m_pDD, 590, 310, &board), DD_OK);
     return board;
 }
 

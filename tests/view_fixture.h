@@ -5,6 +5,7 @@
 #include "LevelFormat.h"
 #include "TessvanView.h"
 #include "resource.h"
+#include "support/Surfaces.h"
 #include "support/ViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -105,14 +106,8 @@ inline bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 // A 590 x 310 scratch surface of the view's DirectDraw object.
 inline IDirectDrawSurface* Scratch(CTessvanView* v, int w = 590, int h = 310)
 {
-    DDSURFACEDESC d = {};
-    d.dwSize = sizeof(d);
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    d.dwWidth = w;
-    d.dwHeight = h;
     IDirectDrawSurface* s = nullptr;
-    EXPECT_EQ(v->m_pDD->CreateSurface(&d, &s, nullptr), DD_OK);
+    EXPECT_EQ(CreateOffscreen(v->m_pDD, w, h, &s), DD_OK);
     return s;
 }
 
