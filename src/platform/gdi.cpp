@@ -171,16 +171,11 @@ struct TextMask {
 
 const TextMask& MaskOf(const QString& text, int charExtra)
 {
-    static std::unordered_map<QString, TextMask> s_masks[2];
-    static int s_extraOf[2] = {0, 2};
-    // Two extras are in use (0 for the panel, 2 for the closing texts); others share slot 0
-    // after clearing it.
-    int slot = charExtra == s_extraOf[1] ? 1 : 0;
-    if (slot == 0 && charExtra != s_extraOf[0]) {
-        s_masks[0].clear();
-        s_extraOf[0] = charExtra;
-    }
-    auto& masks = s_masks[slot];
+    // One table per character spacing in use (0 for the panel, 2 for the closing texts).
+    static std::unordered_map<int, std::unordered_map<QString, TextMask>> s_masks;
+    if (s_masks.size() >= 8 && !s_masks.count(charExtra))
+        s_masks.clear();
+    auto& masks = s_masks[charExtra];
     auto found = masks.find(text);
     if (found != masks.end())
         return found->second;
