@@ -1,0 +1,131 @@
+// The program's own command-line options.
+#include "platform/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+ProgramOptions g_options;
+
+bool TakeValue(int argc, char** argv, int& i, const char* arg, const char* name, std::string& value,
+               std::string& error)
+{
+    const size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0)
+        return false;
+    if (arg[n] == '=') {
+        value = arg + n + 1;
+    } else if (arg[n] == '\0') {
+        if (i + 1 >= argc) {
+            error = std::string("option ") + name + " needs a value";
+            value.clear();
+            return true;
+        }
+        value = argv[++i];
+    } else {
+        return false;
+    }
+    if (value.empty() && error.empty())
+        error = std::string("option ") + name + " needs a value";
+    return true;
+}
+
+} // namespace
+
+OptionsResult ParseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error)
+{
+    options = ProgramOptions();
+    error.clear();
+    if (argc > 0)
+        options.rest.push_back(argv[0]);
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        char* arg = argv[i];
+        if (onlyFiles || arg[0] != '-' || arg[1] != '-') {
+            options.rest.push_back(arg);
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            onlyFiles = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--help") == 0) {
+            options.help = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            options.version = true;
+            continue;
+        }
+        std::string value;
+        if (TakeValue(argc, argv, i, arg, "--data", value, error)) {
+            options.dataDir = value;
+        } else if (TakeValue(argc, argv, i, arg, "--zoom", value, error)) {
+            if (error.empty()) {
+                char* end = nullptr;
+                const long zoom = std::strtol(value.c_str(), &end, 10);
+                if (*end != '\0' || zoom < 1 || zoom > 8)
+                    error = "--zoom takes a whole number from 1 to 8, not \"" + value + "\"";
+                else
+                    options.zoom = static_cast<int>(zoom);
+            }
+        } else if (TakeValue(argc, argv, i, arg, "--replay", value, error)) {
+            options.replayFile = value;
+        } else if (TakeValue(argc, argv, i, arg, "--record", value, error)) {
+            options.recordFile = value;
+        } else if (TakeValue(argc, argv, i, arg, "--render", value, error)) {
+            options.renderFile = value;
+        } else {
+            error = std::string("unknown option ") + arg + " (try --help)";
+        }
+        if (!error.empty())
+            return OptionsResult::Error;
+    }
+    if (!options.renderFile.empty() && options.replayFile.empty()) {
+        error = "--render needs --replay FILE";
+        return OptionsResult::Error;
+    }
+    if (options.help)
+        return OptionsResult::Help;
+    if (options.version)
+        return OptionsResult::Version;
+    return OptionsResult::Run;
+}
+
+std::string ProgramUsage(const char* programName)
+{
+    std::string name = programName && *programName ? programName : "tessvan";
+    return "usage: " + name + " [options] [file]\n"
+           "\n"
+           "A snake game: steer the creature, eat the balls, pass the levels.\n"
+           "\n"
+           "options:\n"
+           "  --data DIR       play with the level/, sound/, music/ and backmap/ folders in DIR\n"
+           "  --zoom N         show the board N times its size (1 to 8)\n"
+           "  --record FILE    save the finished game's recording to FILE\n"
+           "  --replay FILE    play back a recording\n"
+           "  --render OUT     with --replay: render it to OUT.gif (animated) or OUT.png\n"
+           "                   (the last frame) without a window\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n"
+           "\n"
+           "keys:\n"
+           "  Ctrl+N           new game          arrow keys   steer\n"
+           "  Enter            pause, resume     Ctrl+O       end the game\n"
+           "  F11, Alt+Enter   fullscreen        Esc          leave fullscreen\n"
+           "\n"
+           "files:\n"
+           "  level/N.lev, backmap/1.jpg, sound/*.wav, music/music.mid in the current\n"
+           "  folder when it holds level/1.lev, otherwise in the installed data folder.\n";
+}
+
+const ProgramOptions& TheProgramOptions()
+{
+    return g_options;
+}
+
+void SetProgramOptions(const ProgramOptions& options)
+{
+    g_options = options;
+}

@@ -1,0 +1,31 @@
+// The program's own command-line options (the additions of this port: data folder,
+// zoom, recordings), read before the framework sees the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramOptions {
+    std::string dataDir;     // --data DIR: the folder holding level/, sound/, music/, backmap/
+    int zoom = 0;            // --zoom N (1..8): the window's whole scaling factor; 0 = follow the screen
+    std::string replayFile;  // --replay FILE: play a recording instead of a live game
+    std::string recordFile;  // --record FILE: where this session's finished game is saved
+    std::string renderFile;  // --render OUT.gif|OUT.png: render the replay without a window
+    bool help = false;
+    bool version = false;
+    std::vector<char*> rest; // argv[0], then what the framework and Qt still read (file, -platform ...)
+};
+
+enum class OptionsResult { Run, Help, Version, Error };
+
+// Parses argv. Long options are ours ("--name VALUE" or "--name=VALUE"); an unknown one is
+// an error. Single-dash arguments are left for Qt, and anything else (a document path,
+// "/"-rooted paths included) is kept for the framework. On Error, `error` holds one line.
+OptionsResult ParseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error);
+
+// The usage text that --help prints.
+std::string ProgramUsage(const char* programName);
+
+// The options the program was started with (empty defaults in tests).
+const ProgramOptions& TheProgramOptions();
+void SetProgramOptions(const ProgramOptions& options);
