@@ -1,6 +1,7 @@
 // Program entry: reads the program's own options, registers the resources and hands
 // over to the framework.
 #include "Tessvan.h"
+#include "platform/datadir.h"
 #include "platform/options.h"
 #include "res/Tessvan_rc.h"
 
@@ -9,6 +10,10 @@
 
 #ifndef TESSVAN_VERSION
 #define TESSVAN_VERSION "1.0"
+#endif
+// Where the installed data lies, seen from the folder of the installed program.
+#ifndef TESSVAN_DATA_FROM_BIN
+#define TESSVAN_DATA_FROM_BIN "../share/tessvan"
 #endif
 
 int main(int argc, char** argv)
@@ -27,6 +32,11 @@ int main(int argc, char** argv)
         return 2;
     case OptionsResult::Run:
         break;
+    }
+    // The game names its data files relative to the folder it works in.
+    if (!platform::EnterDataFolder(options, platform::ExecutablePath(), TESSVAN_DATA_FROM_BIN, error)) {
+        std::fprintf(stderr, "tessvan: %s\n", error.c_str());
+        return 2;
     }
     SetProgramOptions(options);
 
