@@ -3,8 +3,13 @@
 #include "MCI/Midi.h"
 #include "audio_fixtures.h"
 #include "platform/mmsystem.h"
+#include "platform/soundfont.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
 
 using namespace audiotest;
 using platform::test::IsEffectPlaying;
@@ -213,6 +218,47 @@ TEST_F(AudioTest, OpenFailsWithoutOpeningADevice)
         EXPECT_EQ(open.wDeviceID, 77u);
     }
     EXPECT_EQ(OpenMusicDeviceCount(), 0);
+}
+
+TEST(SoundFontTest, TheUsersChoiceThenTheSystemDefaultThenTimGM6mb)
+{
+    static std::set<std::string> present;
+    const std::string system = "/usr/share/sounds/sf2/default-GM.sf2";
+    const std::string tim = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    struct Case {
+        const char* env;
+        std::set<std::string> files;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/home/me/big.sf2:/x.sf2", {system, tim}, "/home/me/big.sf2:/x.sf2"},
+        {"", {system, tim}, system},
+        {nullptr, {tim}, tim},
+        {nullptr, {}, ""},
+    };
+    for (const Case& c : cases) {
+        present = c.files;
+        EXPECT_EQ(platform::FindSoundFonts(c.env, [](const char* path) { return present.count(path) > 0; }),
+                  c.expected);
+    }
+}
+
+TEST_F(AudioTest, WithoutASoundFontTheMusicIsRefusedAndTheEffectsStillPlay)
+{
+    const char* before = std::getenv("SDL_SOUNDFONTS");
+    const std::string saved = before ? before : "";
+    setenv("SDL_SOUNDFONTS", dir.File("none.sf2").c_str(), 1);
+    WriteBytes(dir.File("song.mid"), NoteSong(96));
+    WriteTone(dir.File("sound/eat.wav"), 300);
+    CMidi midi;
+    EXPECT_NE(midi.PlayFile(nullptr, "song.mid"), 0u);
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
+    EXPECT_TRUE(sndPlaySoundA("sound\\eat.wav", SND_ASYNC));
+    EXPECT_TRUE(IsEffectPlaying());
+    if (before)
+        setenv("SDL_SOUNDFONTS", saved.c_str(), 1);
+    else
+        unsetenv("SDL_SOUNDFONTS");
 }
 
 TEST_F(AudioTest, OpenRefusesWhatOnlyASequencerWithAFileCanDo)

@@ -5,6 +5,7 @@
 
 #include "platform/afx.h"
 #include "platform/midi_file.h"
+#include "platform/soundfont.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -25,7 +26,6 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kMixChunkFrames = 1024; // about 23 ms: effects start with the event
 constexpr int kEffectChannel = 0;
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr long kMaxMidiFileBytes = 16L << 20; // far above any song; the file is read whole
 constexpr DWORD kSeqMapperPort = 0xFFFF;      // what a sequencer on the MIDI mapper reports
 
@@ -193,8 +193,9 @@ bool Audio::Ready()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (!std::getenv("SDL_SOUNDFONTS") && access(kSoundFont, R_OK) == 0)
-        Mix_SetSoundFonts(kSoundFont);
+    const std::string soundFonts = platform::FindSoundFonts();
+    if (!soundFonts.empty())
+        Mix_SetSoundFonts(soundFonts.c_str());
     Mix_Init(MIX_INIT_MID);
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kMixChunkFrames) != 0) {
         Mix_Quit();
