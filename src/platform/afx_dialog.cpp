@@ -199,7 +199,8 @@ int CDialog::DoModal()
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
     window->setWindowTitle(platform::DecodeGbk(tmpl->caption ? tmpl->caption : ""));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont font;
+    font.setFamilies(platform::TextFontFamilies());
     font.setPixelSize(kDialogFontPixels);
     window->setFont(font);
     const DialogUnits du = UnitsOf(font);

@@ -445,9 +445,17 @@ QString DecodeGbk(const char* gbk, int len)
     return text;
 }
 
+QStringList TextFontFamilies()
+{
+    return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
+            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback"),
+            QStringLiteral("AR PL UMing CN"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")};
+}
+
 QFont DefaultDCFont()
 {
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont font;
+    font.setFamilies(TextFontFamilies());
     font.setPixelSize(kSystemFontPixels);
     // Crisp one-colour glyphs: text keeps exactly its colour, and never turns into
     // the black that keyed blits treat as transparent.

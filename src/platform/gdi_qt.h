@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -25,8 +26,12 @@ void DeletePainterDC(HDC hdc);
 // GBK (code page 936) bytes to text; len < 0 means up to the terminating zero.
 QString DecodeGbk(const char* gbk, int len = -1);
 
-// Every device context's default font: WenQuanYi Micro Hei at system-font size,
-// without antialiasing. Needs a QGuiApplication.
+// The text face by fontconfig family name: WenQuanYi Micro Hei, else another face with
+// the Chinese glyphs, else whatever sans-serif face the system has.
+QStringList TextFontFamilies();
+
+// Every device context's default font: the text face at system-font size, without
+// antialiasing. Needs a QGuiApplication.
 QFont DefaultDCFont();
 
 } // namespace platform
