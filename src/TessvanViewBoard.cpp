@@ -70,9 +70,10 @@ void CTessvanView::LoadLevel(int nLevel)
     FILE* fp = fopen(strPath.c_str(), "rb");
     if (!fp) {
         if (nLevel == 1) {
-            // The game cannot start without its first level.
+            // The game cannot start without its first level; whoever started it is told
+            // so by the status too.
             MessageBox(kMissLevelFile);
-            exit(0);
+            exit(1);
         }
         m_nLevel = 0; // no further level: the game has been won
         return;

@@ -210,7 +210,7 @@ int ReportMessage(HWND, const char* text, const char* caption, UINT)
     return IDOK;
 }
 
-TEST_F(Levels, AMissingFirstLevelShowsItsMessageAndEndsTheProgramWithStatusZero)
+TEST_F(Levels, AMissingFirstLevelShowsItsMessageAndEndsTheProgramWithAFailureStatus)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     fs::remove(dir.file("level/1.lev"));
@@ -220,7 +220,7 @@ TEST_F(Levels, AMissingFirstLevelShowsItsMessageAndEndsTheProgramWithStatusZero)
             view->m_nLevel = 1;
             view->BuildBoard();
         },
-        ::testing::ExitedWithCode(0), "shown: exact text, app caption");
+        ::testing::ExitedWithCode(1), "shown: exact text, app caption");
 }
 
 int g_nShown = 0;
