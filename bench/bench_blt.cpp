@@ -1,80 +1,77 @@
 // Blit speed against a plain memcpy of one board-sized frame, measured in the same run.
+#include "Baseline.h"
 #include "platform/ddraw.h"
 #include "support/Surfaces.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
 namespace {
 
-const int kBoardWidth = 590;
-const int kBoardHeight = 310;
+using namespace bench;
 
-IDirectDrawSurface* NewSurface(IDirectDraw* dd, int width, int height)
-{
-    IDirectDrawSurface* surface = nullptr;
-    CreateOffscreen(dd, width, height, &surface);
-    for (int i = 0; surface && i < width * height; ++i)
-        surface->Pixels()[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
-    return surface;
-}
-
-// The baseline: copying one frame's bytes with nothing else to do.
-void BM_MemcpyBoardFrame(benchmark::State& state)
-{
-    const size_t bytes = (size_t)kBoardWidth * kBoardHeight * sizeof(uint32_t);
-    std::vector<uint32_t> from(bytes / 4, 0x123456), to(bytes / 4);
-    for (auto _ : state) {
-        memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
+struct Surfaces {
+    Surfaces() { DirectDrawCreate(nullptr, &dd, nullptr); }
+    ~Surfaces()
+    {
+        for (IDirectDrawSurface* s : made)
+            s->Release();
+        dd->Release();
     }
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);
-}
+    // Filled with scattered colours; with a key, every third pixel is transparent black.
+    IDirectDrawSurface* Make(int width, int height, bool keyed = false)
+    {
+        IDirectDrawSurface* surface = nullptr;
+        CreateOffscreen(dd, width, height, &surface);
+        uint32_t* pixels = surface->Pixels();
+        for (int i = 0; i < width * height; ++i)
+            pixels[i] = keyed && i % 3 == 0 ? 0 : ((uint32_t)(i * 2654435761u) & 0xFFFFFF) | 1;
+        if (keyed) {
+            DDCOLORKEY key{0, 0};
+            surface->SetColorKey(DDCKEY_SRCBLT, &key);
+        }
+        made.push_back(surface);
+        return surface;
+    }
+    IDirectDraw* dd = nullptr;
+    std::vector<IDirectDrawSurface*> made;
+};
+
 BENCHMARK(BM_MemcpyBoardFrame);
 
 // The board surface copied onto the composition surface, once per game step.
 void BM_BltWholeBoard(benchmark::State& state)
 {
-    IDirectDraw* dd = nullptr;
-    DirectDrawCreate(nullptr, &dd, nullptr);
-    IDirectDrawSurface* backup = NewSurface(dd, kBoardWidth, kBoardHeight);
-    IDirectDrawSurface* back = NewSurface(dd, kBoardWidth, kBoardHeight);
+    Surfaces s;
+    IDirectDrawSurface* backup = s.Make(kBoardWidth, kBoardHeight);
+    IDirectDrawSurface* back = s.Make(kBoardWidth, kBoardHeight);
+    double start = ThreadCpuNs();
     for (auto _ : state) {
         back->Blt(nullptr, backup, nullptr, DDBLT_WAIT, nullptr);
-        benchmark::DoNotOptimize(back->Pixels());
         benchmark::ClobberMemory();
     }
+    ReportRatio(state, start);
     state.SetBytesProcessed((int64_t)state.iterations() * kBoardWidth * kBoardHeight * 4);
-    back->Release();
-    backup->Release();
-    dd->Release();
 }
 BENCHMARK(BM_BltWholeBoard);
 
-// A 20 x 20 ball sprite, keyed, shrunk into a 10 x 10 cell: once per body segment.
-void BM_BltKeyedSpriteShrunk(benchmark::State& state)
+// A keyed sprite into a 10 x 10 cell, from a sprite of the argument's side: 10 is a
+// plain keyed copy, 20 the game's balls shrunk into a cell (once per body segment).
+// The shrunk one may cost no more than the copy.
+void BM_BltKeyedSpriteIntoCell(benchmark::State& state)
 {
-    IDirectDraw* dd = nullptr;
-    DirectDrawCreate(nullptr, &dd, nullptr);
-    IDirectDrawSurface* ball = NewSurface(dd, 20, 20);
-    for (int i = 0; i < 20 * 20; i += 3)
-        ball->Pixels()[i] = 0; // transparent black scattered over the sprite
-    DDCOLORKEY key{0, 0};
-    ball->SetColorKey(DDCKEY_SRCBLT, &key);
-    IDirectDrawSurface* back = NewSurface(dd, kBoardWidth, kBoardHeight);
+    Surfaces s;
+    const int side = (int)state.range(0);
+    IDirectDrawSurface* ball = s.Make(side, side, true);
+    IDirectDrawSurface* back = s.Make(kBoardWidth, kBoardHeight);
     RECT cell{150, 100, 160, 110};
+    double start = ThreadCpuNs();
     for (auto _ : state) {
         back->Blt(&cell, ball, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
         benchmark::ClobberMemory();
     }
-    back->Release();
-    ball->Release();
-    dd->Release();
+    ReportRatio(state, start);
 }
-BENCHMARK(BM_BltKeyedSpriteShrunk);
+BENCHMARK(BM_BltKeyedSpriteIntoCell)->Arg(10)->Arg(20);
 
 } // namespace
 

@@ -1,5 +1,7 @@
-// Composing a frame and making a whole game step with a 100-segment creature and 300
-// wall cells, against a plain memcpy of one board-sized frame measured in the same run.
+// Composing a frame with creatures of several lengths and making a whole game step with
+// a 100-segment creature and 300 wall cells, against a plain memcpy of one board-sized
+// frame measured in the same run.
+#include "Baseline.h"
 #include "MainFrm.h"
 #include "Tessvan.h"
 #include "TessvanDoc.h"
@@ -10,12 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 const int kRingSide = 26; // cells per side: a closed ring of 4 * 26 - 4 = 100 cells
 
@@ -43,8 +45,18 @@ struct Game {
             for (int c = 30; c < 45; c++)
                 view->AddWall(15 + 10 * c, 15 + 10 * r);
 
-        // The creature closes a ring, its head right behind its tail, so it can run
-        // round for ever: moving into the cell the tail leaves is no collision.
+        MakeRing();
+        view->m_ptFood = Cell(10, 27);
+        view->m_nFoodKind = 1;
+        view->m_bFoodPlaced = 1;
+        view->m_nEaten = 17;
+        view->m_nLives = 4;
+    }
+
+    // The creature closes a ring, its head right behind its tail, so it can run round
+    // for ever: moving into the cell the tail leaves is no collision.
+    void MakeRing()
+    {
         std::vector<POINT> ring;
         for (int c = 0; c < kRingSide; c++)
             ring.push_back(Cell(c, 0));
@@ -54,12 +66,32 @@ struct Game {
             ring.push_back(Cell(c, kRingSide - 1));
         for (int r = kRingSide - 2; r >= 1; r--)
             ring.push_back(Cell(0, r));
+        // The head at ring[0]; each segment behind it one cell back.
+        std::vector<POINT> body;
+        for (size_t i = 0; i < ring.size(); i++)
+            body.push_back(ring[(ring.size() - i) % ring.size()]);
+        MakeSnake(body);
+    }
+
+    // A creature of n segments winding row by row over the play area (a frame does not
+    // care whether it could move).
+    void MakeLongSnake(int n)
+    {
+        std::vector<POINT> body;
+        for (int i = 0; i < n; i++) {
+            int r = i / 45, c = i % 45;
+            body.push_back(Cell(r % 2 ? 44 - c : c, r));
+        }
+        MakeSnake(body);
+    }
+
+    void MakeSnake(const std::vector<POINT>& body)
+    {
         view->FreeSnake();
         SnakeNode* prev = nullptr;
-        for (size_t i = 0; i < ring.size(); i++) {
-            // The head at ring[0] moving right; each segment behind it one cell back.
+        for (size_t i = 0; i < body.size(); i++) {
             SnakeNode* node = new SnakeNode();
-            node->ptPos = ring[(ring.size() - i) % ring.size()];
+            node->ptPos = body[i];
             node->ptPrev = node->ptPos;
             node->nColor = (int)(i % 4);
             if (prev)
@@ -70,11 +102,6 @@ struct Game {
         }
         view->m_pTail = prev;
         view->m_pHead->nDirection = 3;
-        view->m_ptFood = Cell(10, 27);
-        view->m_nFoodKind = 1;
-        view->m_bFoodPlaced = 1;
-        view->m_nEaten = 17;
-        view->m_nLives = 4;
     }
 
     static POINT Cell(int c, int r) { return POINT{15 + 10 * c, 15 + 10 * r}; }
@@ -107,54 +134,26 @@ Game& TheGame()
     return *game;
 }
 
-// Processor time of this thread, so other programs on the machine do not count.
-double ThreadCpuNs()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e9 + t.tv_nsec;
-}
-
-double g_memcpyNs = 0; // the baseline's time per frame, measured first
-
-// Reports the time per iteration as a multiple of the baseline.
-void ReportRatio(benchmark::State& state, double startNs)
-{
-    double perIteration = (ThreadCpuNs() - startNs) / (double)state.iterations();
-    if (g_memcpyNs > 0)
-        state.counters["x_memcpy"] = perIteration / g_memcpyNs;
-}
-
-void BM_MemcpyBoardFrame(benchmark::State& state)
-{
-    double start = ThreadCpuNs();
-    const size_t bytes = 590 * 310 * 4;
-    std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
-    for (auto _ : state) {
-        memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);
-    g_memcpyNs = (ThreadCpuNs() - start) / (double)state.iterations();
-}
 BENCHMARK(BM_MemcpyBoardFrame);
 
+// The argument is the creature's length: a segment's cost shows as the growth.
 void BM_ComposeFrame(benchmark::State& state)
 {
     Game& game = TheGame();
+    game.MakeLongSnake((int)state.range(0));
     double start = ThreadCpuNs();
     for (auto _ : state)
         game.view->ComposeFrame();
     ReportRatio(state, start);
 }
-BENCHMARK(BM_ComposeFrame);
+BENCHMARK(BM_ComposeFrame)->Arg(10)->Arg(100)->Arg(400)->Arg(1000);
 
 // One whole step: placing a ball (walks over the creature and the walls), the move, the
 // three collision tests and the frame.
 void BM_GameStep(benchmark::State& state)
 {
     Game& game = TheGame();
+    game.MakeRing();
     int lives = game.view->m_nLives;
     double start = ThreadCpuNs();
     for (auto _ : state) {

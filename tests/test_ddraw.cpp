@@ -1,6 +1,7 @@
 // Software DirectDraw: blits on tiny surfaces checked pixel by pixel, the primary
 // surface reaching a window, surface creation, loss and restore, fault injection.
 #include "platform/ddraw.h"
+#include "platform/gdi.h"
 #include "platform/window_bridge.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,75 @@ TEST_F(DirectDrawTest, KeyedBltFromASurfaceWithoutKeyCopiesEverything)
     FillWith(dst, E);
     EXPECT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
     EXPECT_EQ(Read4x4(dst), Read4x4(src));
+}
+
+TEST_F(DirectDrawTest, KeyedCopiesOfEveryRowWidthSkipExactlyTheKeyedPixels)
+{
+    // Rows are blended four pixels at a time with a ragged end; widths 1 to 13 cover
+    // every remainder, with and without whole quads.
+    const int kWide = 13;
+    IDirectDrawSurface* src = Offscreen(kWide, 2);
+    IDirectDrawSurface* dst = Offscreen(kWide, 2);
+    for (int i = 0; i < kWide * 2; ++i)
+        src->Pixels()[i] = i % 3 == 1 ? K : 0x100 + i;
+    DDCOLORKEY key{0, 0};
+    ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    for (int width = 1; width <= kWide; ++width) {
+        SCOPED_TRACE(width);
+        FillWith(dst, E);
+        RECT r{0, 0, width, 2};
+        ASSERT_EQ(dst->Blt(&r, src, &r, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < kWide; ++x) {
+                uint32_t from = src->Pixels()[y * kWide + x];
+                uint32_t want = x >= width || from == K ? E : from;
+                EXPECT_EQ(dst->Pixels()[y * kWide + x], want) << x << "," << y;
+            }
+    }
+}
+
+// A scaled blit keeps the scaled picture for next time; any change of the source must
+// show in the next blit.
+struct SpriteChange {
+    const char* name;
+    void (*change)(IDirectDrawSurface* sprite, IDirectDrawSurface* other);
+};
+
+const SpriteChange kSpriteChanges[] = {
+    {"written through its pixels", [](IDirectDrawSurface* sprite, IDirectDrawSurface*) { FillWith(sprite, 0x55); }},
+    {"a blit into it",
+     [](IDirectDrawSurface* sprite, IDirectDrawSurface* other) {
+         FillWith(other, 0x55);
+         sprite->Blt(nullptr, other, nullptr, DDBLT_WAIT, nullptr);
+     }},
+    {"drawn on through its device context",
+     [](IDirectDrawSurface* sprite, IDirectDrawSurface*) {
+         HDC hdc = nullptr;
+         ASSERT_EQ(sprite->GetDC(&hdc), DD_OK);
+         const uint8_t bits[4] = {0x55, 0, 0, 0}; // one blue-green-red pixel, padded
+         BITMAPINFO info{};
+         info.bmiHeader = {40, 1, 1, 1, 24, 0, 0, 0, 0, 0, 0};
+         StretchDIBits(hdc, 0, 0, 4, 4, 0, 0, 1, 1, bits, &info, 0, 0x00CC0020 /* SRCCOPY */);
+         sprite->ReleaseDC(hdc);
+     }},
+};
+
+TEST_F(DirectDrawTest, AScaledBltShowsEveryChangeOfItsSource)
+{
+    for (const SpriteChange& c : kSpriteChanges) {
+        SCOPED_TRACE(c.name);
+        IDirectDrawSurface* sprite = KeyedSource();
+        IDirectDrawSurface* other = Offscreen(4, 4);
+        IDirectDrawSurface* dst = Offscreen(4, 4);
+        RECT cell{1, 1, 3, 3};
+        for (int pass = 0; pass < 2; ++pass) // the second blit takes the kept copy
+            ASSERT_EQ(dst->Blt(&cell, sprite, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+        c.change(sprite, other);
+        ASSERT_EQ(dst->Blt(&cell, sprite, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+        for (int y = 1; y < 3; ++y)
+            for (int x = 1; x < 3; ++x)
+                EXPECT_EQ(dst->Pixels()[y * 4 + x] & 0xFFFFFF, 0x55u) << x << "," << y;
+    }
 }
 
 TEST_F(DirectDrawTest, BltWithoutSourceDrawsNothing)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -17,6 +18,11 @@ namespace {
 const int kMaxSurfaceSide = 16384;
 // Only the low 24 bits of a pixel are colour; the top byte is ignored everywhere.
 const uint32_t kColourMask = 0x00FFFFFFu;
+
+// Scaled copies of a sprite's rectangles are kept only for sprite-sized destinations,
+// and only so many per surface, so that no pattern of blits can make them grow.
+const int64_t kMaxScaledCopyPixels = 64 * 64;
+const size_t kMaxScaledCopies = 64;
 
 // Description flags the game never passes but a full description reports.
 const DWORD kDescPixelFormat = 0x00001000u;
@@ -64,21 +70,56 @@ inline bool IsKey(uint32_t pixel, uint32_t key)
     return ((pixel ^ key) & kColourMask) == 0;
 }
 
+// The same test on four pixels: all ones where a pixel is the key.
+typedef uint32_t PixelQuad __attribute__((vector_size(16)));
+
+inline PixelQuad IsKey(PixelQuad pixels, PixelQuad key)
+{
+    const PixelQuad colour = {kColourMask, kColourMask, kColourMask, kColourMask};
+    return (PixelQuad)(((pixels ^ key) & colour) == 0);
+}
+
 // --- blit loops: pointers at the first pixel to read and to write; sizes pre-clipped ---
 
 void BltCopy(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height)
 {
     const size_t rowBytes = (size_t)width * sizeof(uint32_t);
+    if (srcPitch == width && dstPitch == width) {
+        memcpy(dst, src, rowBytes * (size_t)height); // whole rows back to back: one copy
+        return;
+    }
     for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch)
         memcpy(dst, src, rowBytes);
 }
 
 void BltCopyKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height, uint32_t key)
 {
-    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch)
-        for (int x = 0; x < width; ++x)
-            if (!IsKey(src[x], key))
-                dst[x] = src[x];
+    // Four pixels at a time: keyed ones keep the destination, without a branch each.
+    const PixelQuad keyQuad = {key, key, key, key};
+    auto blend = [&](const uint32_t* s4, const uint32_t* d4) {
+        PixelQuad s, d;
+        memcpy(&s, s4, sizeof s);
+        memcpy(&d, d4, sizeof d);
+        PixelQuad keep = IsKey(s, keyQuad);
+        return (d & keep) | (s & ~keep);
+    };
+    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch) {
+        if (width < 4) {
+            for (int x = 0; x < width; ++x)
+                if (!IsKey(src[x], key))
+                    dst[x] = src[x];
+            continue;
+        }
+        // A row's last four pixels, overlapping the quads before them, are blended
+        // from the row as it was and stored last, so overlapping pixels come out the
+        // same both times (and no load waits on a store it half overlaps).
+        const PixelQuad last = blend(src + width - 4, dst + width - 4);
+        for (int x = 0; x + 4 <= width; x += 4) {
+            const PixelQuad d = blend(src + x, dst + x);
+            memcpy(dst + x, &d, sizeof d);
+        }
+        memcpy(dst + width - 4, &last, sizeof last);
+    }
 }
 
 // Rows are picked per destination row; xTable holds the source column of every
@@ -212,6 +253,7 @@ public:
             return DDERR_SURFACELOST;
         if (m_dc)
             return DDERR_GENERIC; // one context at a time, as with a locked surface
+        DropScaledCopies();
         m_dc = platform::CreatePixelDC(m_pixels, m_width, m_height, m_width);
         if (!m_dc)
             return DDERR_CANTCREATEDC;
@@ -227,6 +269,7 @@ public:
             return DDERR_INVALIDPARAMS;
         platform::DeletePixelDC(m_dc);
         m_dc = nullptr;
+        DropScaledCopies();
         return DD_OK;
     }
 
@@ -234,6 +277,7 @@ public:
     HRESULT Restore() override
     {
         m_lost = false;
+        DropScaledCopies();
         return DD_OK;
     }
 
@@ -249,7 +293,12 @@ public:
         return DD_OK;
     }
 
-    uint32_t* Pixels() override { return m_pixels; }
+    // Whoever takes the pixels may write them, as after a Lock.
+    uint32_t* Pixels() override
+    {
+        DropScaledCopies();
+        return m_pixels;
+    }
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
     int PitchPixels() const override { return m_width; }
@@ -257,7 +306,16 @@ public:
     void Lose() { m_lost = true; }
 
 private:
+    // A rectangle of this surface already scaled to one destination size.
+    struct ScaledCopy {
+        Box from;
+        int64_t width, height;
+        std::vector<uint32_t> pixels;
+    };
+
     Box Bounds() const { return Box{0, 0, m_width, m_height}; }
+    const uint32_t* ScaledPixels(const Box& from, int64_t width, int64_t height);
+    void DropScaledCopies() { m_scaled.clear(); }
     HRESULT BltToWindow(HWND hWnd, const Box& dst, const Surface& src, const Box& srcBox, bool keyed);
     static void Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels, int srcPitch, const Box& srcBox,
                      bool keyed, uint32_t key, uint32_t* out, int outPitch, std::vector<int>& xTable);
@@ -276,13 +334,44 @@ private:
     std::vector<int> m_xTable;
     std::vector<uint32_t> m_staging;
     std::vector<uint32_t> m_selfCopy;
+    // Sprites are drawn at the same few sizes every frame: each scaling is done once,
+    // and forgotten whenever the pixels may have changed.
+    std::vector<ScaledCopy> m_scaled;
+    size_t m_nextScaledSlot = 0;
 };
+
+// The rectangle `from` scaled to width x height, pixel for pixel what a scaled blit
+// draws; made on first use. Null when too large to keep.
+const uint32_t* Surface::ScaledPixels(const Box& from, int64_t width, int64_t height)
+{
+    if (width * height > kMaxScaledCopyPixels)
+        return nullptr;
+    for (const ScaledCopy& copy : m_scaled)
+        if (copy.width == width && copy.height == height && copy.from.left == from.left &&
+            copy.from.top == from.top && copy.from.right == from.right && copy.from.bottom == from.bottom)
+            return copy.pixels.data();
+    ScaledCopy* copy;
+    if (m_scaled.size() < kMaxScaledCopies) {
+        copy = &m_scaled.emplace_back();
+    } else {
+        copy = &m_scaled[m_nextScaledSlot];
+        m_nextScaledSlot = (m_nextScaledSlot + 1) % kMaxScaledCopies;
+    }
+    copy->from = from;
+    copy->width = width;
+    copy->height = height;
+    copy->pixels.resize((size_t)(width * height));
+    const Box whole{0, 0, width, height};
+    Draw(whole, whole, m_pixels, m_width, from, false, 0, copy->pixels.data(), (int)width, m_xTable);
+    return copy->pixels.data();
+}
 
 HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX*)
 {
     if (m_lost)
         return DDERR_SURFACELOST;
-    Surface* src = dynamic_cast<Surface*>(lpSrc);
+    // Every surface is one of ours; the type test is cheaper than a dynamic_cast.
+    Surface* src = lpSrc && typeid(*lpSrc) == typeid(Surface) ? static_cast<Surface*>(lpSrc) : nullptr;
     if (!src)
         return DDERR_INVALIDPARAMS;
     if (src->m_lost)
@@ -310,9 +399,16 @@ HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcR
     } else if (!Contains(Bounds(), dst)) {
         return DDERR_INVALIDRECT;
     }
+    DropScaledCopies();
     const uint32_t* srcPixels = src->m_pixels;
     int srcPitch = src->m_width;
-    if (src == this) {
+    const bool scaled = dst.Width() != srcBox.Width() || dst.Height() != srcBox.Height();
+    const uint32_t* ready = scaled && src != this ? src->ScaledPixels(srcBox, dst.Width(), dst.Height()) : nullptr;
+    if (ready) {
+        srcPixels = ready;
+        srcPitch = (int)dst.Width();
+        srcBox = Box{0, 0, dst.Width(), dst.Height()};
+    } else if (src == this) {
         // Within one surface the rectangles may overlap: read from a copy of the source.
         m_selfCopy.resize((size_t)(srcBox.Width() * srcBox.Height()));
         BltCopy(m_pixels + srcBox.top * m_width + srcBox.left, m_width, m_selfCopy.data(), (int)srcBox.Width(),
