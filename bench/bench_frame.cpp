@@ -8,6 +8,7 @@
 #include "TessvanView.h"
 #include "res/Tessvan_rc.h"
 #include "resource.h"
+#include "platform/test_hooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/mmsystem.h"
+#include "platform/test_hooks.h"
 
 #include <chrono>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "audio_fixtures.h"
 #include "platform/mmsystem.h"
 #include "platform/soundfont.h"
+#include "platform/test_hooks.h"
 
 #include <gtest/gtest.h>
 

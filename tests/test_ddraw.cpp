@@ -2,6 +2,7 @@
 // surface reaching a window, surface creation, loss and restore, fault injection.
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
+#include "platform/test_hooks.h"
 #include "platform/window_bridge.h"
 
 #include <gtest/gtest.h>

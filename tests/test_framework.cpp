@@ -2,6 +2,7 @@
 // timers, pauses, posted messages, keys, command routing and menu states, and the
 // order in which a view is made, shown and destroyed.
 #include "platform/afx.h"
+#include "platform/test_hooks.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

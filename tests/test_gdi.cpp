@@ -3,6 +3,7 @@
 #include "platform/afx.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
+#include "platform/test_hooks.h"
 #include "support/Surfaces.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "jpeg/JpegSurface.h"
 #include "platform/afx.h"
 #include "platform/ddraw.h"
+#include "platform/test_hooks.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "TessvanView.h"
 #include "support/ViewHarness.h"
 #include "support/Surfaces.h"
+#include "platform/test_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "audio_fixtures.h"
 #include "platform/midi_file.h"
 #include "platform/mmsystem.h"
+#include "platform/test_hooks.h"
 #include "view_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // OK, Cancel, Esc and Enter, and what the window system shows of the dialog.
 #include "OptionDlg.h"
 #include "platform/afx.h"
+#include "platform/test_hooks.h"
 #include "res/Tessvan_rc.h"
 #include "resource.h"
 

@@ -4,6 +4,7 @@
 #include "platform/afx.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
+#include "platform/test_hooks.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "view_fixture.h"
 
 #include "platform/gdi.h"
+#include "platform/test_hooks.h"
 #include "platform/window_bridge.h"
 
 #include <atomic>

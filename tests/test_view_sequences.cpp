@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/mmsystem.h"
+#include "platform/test_hooks.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,6 +3,7 @@
 #include "view_fixture.h"
 
 #include "platform/mmsystem.h"
+#include "platform/test_hooks.h"
 
 using namespace viewtest;
 

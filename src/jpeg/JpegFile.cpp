@@ -2,7 +2,7 @@
 // rearrangements a 24-bit bottom-up device-independent bitmap needs.
 #include "jpeg/JpegFile.h"
 
-#include "platform/afx.h"
+#include "platform/winuser.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first

@@ -40,29 +40,11 @@ std::unique_ptr<QSettings> OpenSettings()
 
 namespace afx {
 
-const char* FindString(UINT nID)
-{
-    const AFX_RESOURCES* res = AfxGetResources();
-    for (int i = 0; res && i < res->stringCount; ++i)
-        if (res->strings[i].nID == nID)
-            return res->strings[i].text;
-    return nullptr;
-}
-
-const AFX_DIALOG* FindDialog(UINT nID)
-{
-    const AFX_RESOURCES* res = AfxGetResources();
-    for (int i = 0; res && i < res->dialogCount; ++i)
-        if (res->dialogs[i].nID == nID)
-            return &res->dialogs[i];
-    return nullptr;
-}
-
 const char* AppTitleGbk()
 {
     if (g_appName.empty()) {
         // An application constructed without a name takes the title string's.
-        const char* title = FindString(AFX_IDS_APP_TITLE);
+        const char* title = AfxFindString(AFX_IDS_APP_TITLE);
         g_appName = title ? title : "";
         if (g_app)
             g_app->m_pszAppName = g_appName.c_str();

@@ -184,7 +184,7 @@ END_MESSAGE_MAP()
 
 int CDialog::DoModal()
 {
-    const AFX_DIALOG* tmpl = afx::FindDialog(m_nIDTemplate);
+    const AFX_DIALOG* tmpl = AfxFindDialog(m_nIDTemplate);
     if (!tmpl || !QApplication::instance())
         return -1;
     auto* window = new DialogWidget(this, afx::OwnerWidget(m_pParentWnd));

@@ -70,24 +70,6 @@ Qt::WindowFlags FrameFlags(DWORD style, bool fixedSize)
     return flags;
 }
 
-const AFX_MENU* FindMenu(UINT nID)
-{
-    const AFX_RESOURCES* res = AfxGetResources();
-    for (int i = 0; res && i < res->menuCount; ++i)
-        if (res->menus[i].nID == nID)
-            return &res->menus[i];
-    return nullptr;
-}
-
-const AFX_ACCEL_TABLE* FindAccelerators(UINT nID)
-{
-    const AFX_RESOURCES* res = AfxGetResources();
-    for (int i = 0; res && i < res->accelCount; ++i)
-        if (res->accels[i].nID == nID)
-            return &res->accels[i];
-    return nullptr;
-}
-
 QMenuBar* BuildMenuBar(CFrameWnd* frame, const AFX_MENU& menu, QWidget* parent, std::vector<QMenu*>* menus)
 {
     auto* bar = new QMenuBar(parent);
@@ -157,7 +139,7 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
         delete frameObject;
         return nullptr;
     }
-    const AFX_MENU* menu = FindMenu(nIDResource);
+    const AFX_MENU* menu = AfxFindMenu(nIDResource);
 
     CREATESTRUCT cs{};
     cs.style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
@@ -209,7 +191,7 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
         frame->m_pImpl->menuBar = BuildMenuBar(frame, *menu, window, &frame->m_pImpl->menus);
         layout->setMenuBar(frame->m_pImpl->menuBar);
     }
-    if (const AFX_ACCEL_TABLE* accels = FindAccelerators(nIDResource))
+    if (const AFX_ACCEL_TABLE* accels = AfxFindAccelerators(nIDResource))
         AddAccelerators(frame, *accels, window);
 
     auto* edgeFrame = new QFrame(window);

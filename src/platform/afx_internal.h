@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/afx.h"
+#include "platform/test_hooks.h"
 
 #include <QImage>
 #include <QObject>
@@ -112,10 +113,6 @@ const char* AppTitleGbk();
 // An icon built from every size of an icon resource; null when there is none.
 HICON LoadIconResource(UINT nID);
 QIcon IconFromHandle(HICON hIcon);
-
-// A resource string (GBK), or null.
-const char* FindString(UINT nID);
-const AFX_DIALOG* FindDialog(UINT nID);
 
 // Creates a frame of the class with its window, menu bar, accelerators and a view of
 // the view class showing the document. Null when the frame refuses to be created.

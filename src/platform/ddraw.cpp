@@ -3,7 +3,9 @@
 // the primary surface into a window through the window bridge.
 #include "platform/ddraw.h"
 
-#include "platform/gdi_qt.h"
+#include "platform/gdi.h"
+#include "platform/pixels.h"
+#include "platform/test_hooks.h"
 #include "platform/window_bridge.h"
 
 #include <algorithm>
@@ -58,12 +60,7 @@ bool Contains(const Box& outer, const Box& inner)
            inner.bottom <= outer.bottom;
 }
 
-// Source coordinate of destination offset d when srcLen pixels are spread over dstLen:
-// the source pixel under the destination pixel's centre.
-inline int64_t NearestSource(int64_t d, int64_t srcLen, int64_t dstLen)
-{
-    return ((2 * d + 1) * srcLen) / (2 * dstLen);
-}
+using platform::NearestSource;
 
 inline bool IsKey(uint32_t pixel, uint32_t key)
 {

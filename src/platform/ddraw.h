@@ -136,15 +136,3 @@ typedef IDirectDrawClipper* LPDIRECTDRAWCLIPPER;
 
 struct GUID;
 HRESULT DirectDrawCreate(GUID* lpGUID, LPDIRECTDRAW* lplpDD, void* pUnkOuter);
-
-namespace platform::test {
-// Fault injection for tests. Each setting stays until changed.
-// DirectDrawCreate fails while set.
-void FailDirectDrawCreate(bool fail);
-// CreateSurface call number n (1-based, counted from this call) fails; 0 switches off.
-void FailSurfaceCreation(int nth);
-// Makes a surface report DDERR_SURFACELOST on Blt/GetDC until Restore.
-void LoseSurface(IDirectDrawSurface* surface);
-// Number of DirectDraw objects (DD objects, surfaces, clippers) alive.
-int LiveObjects();
-} // namespace platform::test

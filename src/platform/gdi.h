@@ -79,9 +79,9 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
 // A bitmap built into the program (resource identifier given by MAKEINTRESOURCE).
 HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
 
-namespace platform::test {
-// CreateCompatibleDC fails while set.
-void FailCreateCompatibleDC(bool fail);
-// The GBK bytes decoded to UTF-8, as TextOutA would show them.
-std::string GbkToUtf8(const char* gbk, int len = -1);
-} // namespace platform::test
+namespace platform {
+// A device context drawing straight into 0x00RRGGBB pixels that the caller owns and
+// keeps alive until DeletePixelDC. Used by surfaces for GetDC/ReleaseDC.
+HDC CreatePixelDC(uint32_t* pixels, int width, int height, int pitchPixels);
+void DeletePixelDC(HDC hdc);
+} // namespace platform

@@ -1,5 +1,5 @@
-// Platform-internal side of GDI: device contexts on raw pixels (surfaces) and on a
-// QPainter (a window's paint cycle), and the GBK text decoding they share.
+// Platform-internal side of GDI in Qt terms: device contexts on a QPainter (a window's
+// paint cycle), the GBK text decoding and the default font.
 #pragma once
 
 #include "platform/gdi.h"
@@ -11,11 +11,6 @@
 class QPainter;
 
 namespace platform {
-
-// A device context drawing straight into 0x00RRGGBB pixels that the caller owns and
-// keeps alive until DeletePixelDC. Used by surfaces for GetDC/ReleaseDC.
-HDC CreatePixelDC(uint32_t* pixels, int width, int height, int pitchPixels);
-void DeletePixelDC(HDC hdc);
 
 // A device context painting through an active QPainter (e.g. CPaintDC on a dialog).
 // TextOutA, SetBkMode, SetBkColor, SetTextColor, SetTextCharacterExtra and BitBlt

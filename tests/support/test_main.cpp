@@ -1,5 +1,6 @@
 // Test entry: headless window system, the program's resources, no blocking boxes.
 #include "platform/afx.h"
+#include "platform/test_hooks.h"
 #include "res/Tessvan_rc.h"
 
 #include <gtest/gtest.h>

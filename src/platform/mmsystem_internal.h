@@ -1,0 +1,161 @@
+// Platform-internal side of the multimedia services shared by their sources: the audio
+// device on SDL2_mixer, the effect channel, the sequencer devices and the song whose end
+// the audio thread reports.
+#pragma once
+
+#include "platform/mmsystem.h"
+#include "platform/test_hooks.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace platform::audio {
+
+inline constexpr int kSampleRate = 44100;
+inline constexpr int kMixChunkFrames = 1024; // about 23 ms: effects start with the event
+inline constexpr int kEffectChannel = 0;
+inline constexpr long kMaxMidiFileBytes = 16L << 20; // far above any song; the file is read whole
+inline constexpr DWORD kSeqMapperPort = 0xFFFF;      // what a sequencer on the MIDI mapper reports
+
+// What the audio thread shares with the window thread: the song in the mixer and the
+// notification it owes. Guarded by its mutex, which is never held around a Mix_ call
+// (the audio thread holds the audio lock while it takes this one).
+struct Notice {
+    HWND wnd = nullptr;
+    MCIDEVICEID device = 0;
+};
+
+class Playback {
+public:
+    void Start(MCIDEVICEID device, HWND wnd, uint64_t frames)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_device = device;
+        m_wnd = wnd;
+        m_framesLeft = frames;
+        m_counting = false;
+        m_ended = false;
+    }
+    // Counting begins once the song is in the mixer, so the end is never early.
+    void StartCounting()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_counting = true;
+    }
+    void Clear() { Start(0, nullptr, 0); }
+    void ReplaceNotify(HWND wnd)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wnd = wnd;
+    }
+    // The mixer has rendered frames more of the song.
+    Notice Advance(uint64_t frames)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_device || !m_counting || m_ended)
+            return {};
+        if (frames < m_framesLeft) {
+            m_framesLeft -= frames;
+            return {};
+        }
+        return EndLocked();
+    }
+    // The song is over now (the synthesizer stopped, or a test says so).
+    Notice EndNow()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_device || m_ended)
+            return {};
+        return EndLocked();
+    }
+    // Whether the song has reached its end; mixing tells whether the mixer still plays it.
+    bool Ended(bool mixing)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!mixing)
+            m_ended = true;
+        return m_ended;
+    }
+    void SetBytesPerFrame(int n) { m_bytesPerFrame = n; }
+    int BytesPerFrame() const { return m_bytesPerFrame; }
+
+private:
+    Notice EndLocked()
+    {
+        m_ended = true;
+        Notice n{m_wnd, m_device};
+        m_wnd = nullptr; // one notification per play
+        return n;
+    }
+
+    std::mutex m_mutex;
+    MCIDEVICEID m_device = 0;
+    HWND m_wnd = nullptr;
+    uint64_t m_framesLeft = 0;
+    bool m_counting = false;
+    bool m_ended = false;
+    int m_bytesPerFrame = 4;
+};
+
+extern Playback g_playback;
+
+// Posts the notification a finished song owes, if any.
+void PostNotice(const Notice& n);
+
+struct MusicDevice {
+    Mix_Music* music = nullptr;
+    uint64_t frames = 0; // length of the song in frames of the mixer
+    bool atEnd = false;
+};
+
+class Audio {
+public:
+    ~Audio() { Shutdown(); }
+
+    bool Ready();
+    void Shutdown();
+
+    BOOL PlaySound(LPCSTR name, UINT flags);
+    bool EffectPlaying() const { return m_ready && Mix_Playing(kEffectChannel); }
+
+    MCIERROR Command(MCIDEVICEID id, UINT msg, DWORD_PTR flags, DWORD_PTR param);
+    void FinishMusic(MCIDEVICEID id);
+    MCIDEVICEID PlayingDevice();
+    int OpenDevices() const { return (int)m_devices.size(); }
+
+    bool logging = false;
+    std::vector<platform::test::AudioCall> log;
+    std::map<UINT, MCIERROR> injected;
+
+private:
+    enum class Init { NotTried, Ready, Unavailable };
+
+    void StopEffect();
+    void WaitForEffect(const Mix_Chunk* chunk);
+    Mix_Chunk* MakeChime();
+
+    MCIERROR Open(DWORD_PTR flags, MCI_OPEN_PARMS* p);
+    MCIERROR Close(MCIDEVICEID id);
+    MCIERROR Status(MusicDevice& dev, DWORD_PTR flags, MCI_STATUS_PARMS* p);
+    MCIERROR Play(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags, MCI_PLAY_PARMS* p);
+    MCIERROR Seek(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags);
+    bool IsPlaying(MCIDEVICEID id);
+    void StopMusic();
+
+    Init m_init = Init::NotTried;
+    bool m_ready = false;
+    int m_rate = kSampleRate;
+    Mix_Chunk* m_effect = nullptr; // the loaded file on the effect channel (owned)
+    Mix_Chunk* m_chime = nullptr;  // the default sound
+    std::map<MCIDEVICEID, MusicDevice> m_devices;
+    MCIDEVICEID m_nextId = 1;
+    MCIDEVICEID m_mixerDevice = 0; // whose song the mixer holds, playing or past its end
+};
+
+extern Audio g_audio;
+
+} // namespace platform::audio

@@ -1,0 +1,226 @@
+// The MCI sequencer on the mixer's music stream: open a MIDI file, ask its port, play it
+// to the end with a notification, seek to the start, close.
+#include "platform/mmsystem_internal.h"
+
+#include "platform/midi_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace platform::audio {
+
+MCIERROR Audio::Command(MCIDEVICEID id, UINT msg, DWORD_PTR flags, DWORD_PTR param)
+{
+    if (msg == MCI_OPEN)
+        return Open(flags, reinterpret_cast<MCI_OPEN_PARMS*>(param));
+    auto it = m_devices.find(id);
+    if (it == m_devices.end())
+        return MCIERR_INVALID_DEVICE_ID;
+    switch (msg) {
+    case MCI_CLOSE:
+        return Close(id);
+    case MCI_STATUS:
+        return Status(it->second, flags, reinterpret_cast<MCI_STATUS_PARMS*>(param));
+    case MCI_PLAY:
+        return Play(id, it->second, flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
+    case MCI_SEEK:
+        return Seek(id, it->second, flags);
+    default:
+        return MCIERR_UNRECOGNIZED_COMMAND;
+    }
+}
+
+MCIERROR Audio::Open(DWORD_PTR flags, MCI_OPEN_PARMS* p)
+{
+    if (!p)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    if (flags & ~DWORD_PTR(MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT))
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    if (!(flags & MCI_OPEN_TYPE) || !p->lpstrDeviceType || strcasecmp(p->lpstrDeviceType, "sequencer") != 0)
+        return MCIERR_INVALID_DEVICE_NAME;
+    if (!(flags & MCI_OPEN_ELEMENT) || !p->lpstrElementName)
+        return MCIERR_MISSING_PARAMETER;
+
+    std::string path = ToNativePath(p->lpstrElementName);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return MCIERR_FILE_NOT_FOUND;
+    std::vector<uint8_t> bytes;
+    bool readable = std::fseek(file, 0, SEEK_END) == 0;
+    long size = readable ? std::ftell(file) : -1;
+    readable = size > 0 && size <= kMaxMidiFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (readable) {
+        bytes.resize(size_t(size));
+        readable = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!readable)
+        return MCIERR_INVALID_FILE;
+    MidiFileInfo info = ReadMidiFileInfo(bytes.data(), bytes.size());
+    if (!info.ok)
+        return MCIERR_INVALID_FILE;
+
+    if (!Ready())
+        return MCIERR_HARDWARE;
+    // The file is sound, so a refusal here means the synthesizer (or its sound font)
+    // is missing.
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music)
+        return MCIERR_SEQ_NOMIDIPRESENT;
+    if (Mix_GetMusicType(music) != MUS_MID) {
+        Mix_FreeMusic(music);
+        return MCIERR_INVALID_FILE;
+    }
+    MCIDEVICEID id = m_nextId++;
+    m_devices[id] = MusicDevice{music, uint64_t(std::llround(info.seconds * m_rate)), false};
+    p->wDeviceID = id;
+    return 0;
+}
+
+MCIERROR Audio::Close(MCIDEVICEID id)
+{
+    // A notification still owed is dropped with the device.
+    if (m_mixerDevice == id)
+        StopMusic();
+    Mix_FreeMusic(m_devices[id].music);
+    m_devices.erase(id);
+    return 0;
+}
+
+MCIERROR Audio::Status(MusicDevice&, DWORD_PTR flags, MCI_STATUS_PARMS* p)
+{
+    if (!p)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    if (!(flags & MCI_STATUS_ITEM))
+        return MCIERR_MISSING_PARAMETER;
+    if (p->dwItem != MCI_SEQ_STATUS_PORT)
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    p->dwReturn = kSeqMapperPort;
+    return 0;
+}
+
+// Plays from the current position to the end: from the start after opening or a seek;
+// from the end it is over at once.
+MCIERROR Audio::Play(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags, MCI_PLAY_PARMS* p)
+{
+    if (flags & ~DWORD_PTR(MCI_NOTIFY))
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    if ((flags & MCI_NOTIFY) && !p)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    HWND wnd = (flags & MCI_NOTIFY) ? reinterpret_cast<HWND>(p->dwCallback) : nullptr;
+    if (IsPlaying(id)) {
+        // The new play supersedes the old one's notification, which is dropped.
+        g_playback.ReplaceNotify(wnd);
+        return 0;
+    }
+    if (dev.atEnd) {
+        PostNotice({wnd, id});
+        return 0;
+    }
+    StopMusic();
+    g_playback.Start(id, wnd, dev.frames);
+    if (Mix_PlayMusic(dev.music, 1) != 0) {
+        g_playback.Clear();
+        return MCIERR_HARDWARE;
+    }
+    g_playback.StartCounting();
+    m_mixerDevice = id;
+    return 0;
+}
+
+MCIERROR Audio::Seek(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags)
+{
+    if (!(flags & MCI_SEEK_TO_START) || (flags & ~DWORD_PTR(MCI_SEEK_TO_START | MCI_WAIT)))
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    // Seeking stops a play; its notification is dropped.
+    if (m_mixerDevice == id)
+        StopMusic();
+    dev.atEnd = false;
+    return 0;
+}
+
+// Whether the device's song is in the mixer and not yet at its end; notes its end.
+bool Audio::IsPlaying(MCIDEVICEID id)
+{
+    if (!m_mixerDevice || m_mixerDevice != id)
+        return false;
+    bool mixing = Mix_PlayingMusic() != 0;
+    if (!g_playback.Ended(mixing))
+        return true;
+    m_devices[id].atEnd = true;
+    return false;
+}
+
+void Audio::StopMusic()
+{
+    g_playback.Clear(); // first, so halting posts nothing
+    Mix_HaltMusic();
+    m_mixerDevice = 0;
+}
+
+void Audio::FinishMusic(MCIDEVICEID id)
+{
+    if (!IsPlaying(id))
+        return;
+    Notice n = g_playback.EndNow();
+    Mix_HaltMusic();
+    m_devices[id].atEnd = true;
+    PostNotice(n);
+}
+
+MCIDEVICEID Audio::PlayingDevice()
+{
+    return IsPlaying(m_mixerDevice) ? m_mixerDevice : 0;
+}
+
+namespace {
+
+const char* CommandName(UINT msg)
+{
+    switch (msg) {
+    case MCI_OPEN:
+        return "MCI_OPEN";
+    case MCI_CLOSE:
+        return "MCI_CLOSE";
+    case MCI_PLAY:
+        return "MCI_PLAY";
+    case MCI_SEEK:
+        return "MCI_SEEK";
+    case MCI_STATUS:
+        return "MCI_STATUS";
+    default:
+        return "MCI_UNKNOWN";
+    }
+}
+
+} // namespace
+
+} // namespace platform::audio
+
+using platform::audio::g_audio;
+
+MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam)
+{
+    MCIERROR result;
+    auto injected = g_audio.injected.find(uMsg);
+    if (injected != g_audio.injected.end()) {
+        result = injected->second;
+        g_audio.injected.erase(injected);
+    } else {
+        result = g_audio.Command(IDDevice, uMsg, fdwCommand, dwParam);
+    }
+    if (g_audio.logging) {
+        // An open is logged with its file and the device it opened.
+        platform::test::AudioCall call{platform::audio::CommandName(uMsg), "", DWORD(fdwCommand), IDDevice, result};
+        if (uMsg == MCI_OPEN && dwParam) {
+            auto* p = reinterpret_cast<MCI_OPEN_PARMS*>(dwParam);
+            call.name = p->lpstrElementName ? p->lpstrElementName : "";
+            call.device = result == 0 ? p->wDeviceID : 0;
+        }
+        g_audio.log.push_back(call);
+    }
+    return result;
+}
+
