@@ -128,10 +128,8 @@ void AddAccelerators(CFrameWnd* frame, const AFX_ACCEL_TABLE& table, QWidget* wi
     }
 }
 
-} // namespace
-
-CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
-                       UINT nIDResource)
+// The frame as the shell asked for it, or null when it refuses to be created.
+CFrameWnd* NewFrame(const CRuntimeClass* frameClass, CREATESTRUCT* cs)
 {
     CObject* frameObject = frameClass ? frameClass->CreateObject() : nullptr;
     auto* frame = dynamic_cast<CFrameWnd*>(frameObject);
@@ -139,48 +137,62 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
         delete frameObject;
         return nullptr;
     }
-    const AFX_MENU* menu = AfxFindMenu(nIDResource);
-
-    CREATESTRUCT cs{};
-    cs.style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
-    cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
-    cs.lpszName = AppTitleGbk();
-    if (!frame->PreCreateWindow(cs)) {
+    *cs = CREATESTRUCT{};
+    cs->style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
+    cs->x = cs->y = cs->cx = cs->cy = CW_USEDEFAULT;
+    cs->lpszName = AppTitleGbk();
+    if (!frame->PreCreateWindow(*cs)) {
         delete frame;
         return nullptr;
     }
+    return frame;
+}
 
+// The view of the frame, or null when it refuses to be created.
+CView* NewView(const CRuntimeClass* viewClass, CREATESTRUCT* viewCs)
+{
     CObject* viewObject = viewClass ? viewClass->CreateObject() : nullptr;
     auto* view = dynamic_cast<CView*>(viewObject);
     if (!view) {
         delete viewObject;
-        delete frame;
         return nullptr;
     }
-    CREATESTRUCT viewCs{};
-    viewCs.style = (LONG)(WS_CHILD | WS_VISIBLE | WS_BORDER);
-    if (!view->PreCreateWindow(viewCs)) {
+    *viewCs = CREATESTRUCT{};
+    viewCs->style = (LONG)(WS_CHILD | WS_VISIBLE | WS_BORDER);
+    if (!view->PreCreateWindow(*viewCs)) {
         delete view;
-        delete frame;
         return nullptr;
     }
-    view->m_pDocument = doc;
-    if (doc)
-        doc->m_pView = view;
-    frame->m_pViewActive = view;
+    return view;
+}
 
-    // The client area the outer size leaves under the classic metrics; the Qt window
-    // is sized around exactly that, whatever the desktop's own decorations are.
+struct FrameGeometry {
+    int outerWidth, outerHeight; // as the shell asked, under the classic metrics
+    int edge;                    // width of the view's edge
+    int clientWidth, clientHeight;
+};
+
+// The client area the outer size leaves under the classic metrics; the Qt window is
+// sized around exactly that, whatever the desktop's own decorations are.
+FrameGeometry GeometryOf(const CREATESTRUCT& cs, const CREATESTRUCT& viewCs, bool hasMenu)
+{
     const DWORD style = (DWORD)cs.style;
-    const int outerWidth = cs.cx == CW_USEDEFAULT ? kDefaultWidth : cs.cx;
-    const int outerHeight = cs.cy == CW_USEDEFAULT ? kDefaultHeight : cs.cy;
+    FrameGeometry g{};
+    g.outerWidth = cs.cx == CW_USEDEFAULT ? kDefaultWidth : cs.cx;
+    g.outerHeight = cs.cy == CW_USEDEFAULT ? kDefaultHeight : cs.cy;
     const bool viewEdge = (viewCs.dwExStyle & WS_EX_CLIENTEDGE) || (cs.dwExStyle & WS_EX_CLIENTEDGE);
-    const int edge = viewEdge ? kClientEdge : ((DWORD)viewCs.style & WS_BORDER) ? 1 : 0;
+    g.edge = viewEdge ? kClientEdge : ((DWORD)viewCs.style & WS_BORDER) ? 1 : 0;
     const int border = BorderWidth(style);
     const int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
-    const int clientWidth = std::max(0, outerWidth - 2 * border - 2 * edge);
-    const int clientHeight = std::max(0, outerHeight - 2 * border - caption - (menu ? kMenuHeight : 0) - 2 * edge);
+    g.clientWidth = std::max(0, g.outerWidth - 2 * border - 2 * g.edge);
+    g.clientHeight = std::max(0, g.outerHeight - 2 * border - caption - (hasMenu ? kMenuHeight : 0) - 2 * g.edge);
+    return g;
+}
 
+// The frame's window: menu bar and accelerators, then the view inside its edge.
+QWidget* BuildFrameWindow(CFrameWnd* frame, CView* view, DWORD style, DWORD viewStyle, const AFX_MENU* menu,
+                          UINT nIDResource, const FrameGeometry& g)
+{
     auto* window = new FrameWidget(frame);
     AttachWidget(frame, window);
     frame->m_pImpl->style = style;
@@ -195,23 +207,28 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
         AddAccelerators(frame, *accels, window);
 
     auto* edgeFrame = new QFrame(window);
-    if (edge == kClientEdge)
+    if (g.edge == kClientEdge)
         edgeFrame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    else if (edge == 1)
+    else if (g.edge == 1)
         edgeFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    edgeFrame->setLineWidth(edge);
+    edgeFrame->setLineWidth(g.edge);
     auto* inner = new QVBoxLayout(edgeFrame);
     inner->setContentsMargins(0, 0, 0, 0);
-    QWidget* viewWidget = CreateViewWidget(view, edgeFrame, clientWidth, clientHeight);
+    QWidget* viewWidget = CreateViewWidget(view, edgeFrame, g.clientWidth, g.clientHeight);
     inner->addWidget(viewWidget);
-    edgeFrame->setFixedSize(clientWidth + 2 * edge, clientHeight + 2 * edge);
+    edgeFrame->setFixedSize(g.clientWidth + 2 * g.edge, g.clientHeight + 2 * g.edge);
     layout->addWidget(edgeFrame);
     AttachWidget(view, viewWidget);
-    view->m_pImpl->style = (DWORD)viewCs.style;
+    view->m_pImpl->style = viewStyle;
     window->setFocusProxy(viewWidget);
-
     layout->activate();
-    const QSize natural = layout->totalSizeHint();
+    return window;
+}
+
+// Fixed or resizable within the limits WM_GETMINMAXINFO gives, with its buttons.
+void ApplySizeLimits(CFrameWnd* frame, QWidget* window, DWORD style, const FrameGeometry& g)
+{
+    const QSize natural = window->layout()->totalSizeHint();
     MINMAXINFO mmi{};
     mmi.ptMinTrackSize = POINT{112, 27};
     mmi.ptMaxTrackSize = POINT{0x7FFF, 0x7FFF};
@@ -223,10 +240,36 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
         window->setFixedSize(natural);
     } else {
         window->setMinimumSize(natural);
-        window->setMaximumSize(std::max<int>(natural.width(), mmi.ptMaxTrackSize.x - (outerWidth - natural.width())),
-                               std::max<int>(natural.height(), mmi.ptMaxTrackSize.y - (outerHeight - natural.height())));
+        window->setMaximumSize(std::max<int>(natural.width(), mmi.ptMaxTrackSize.x - (g.outerWidth - natural.width())),
+                               std::max<int>(natural.height(), mmi.ptMaxTrackSize.y - (g.outerHeight - natural.height())));
         window->resize(natural);
     }
+}
+
+} // namespace
+
+CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
+                       UINT nIDResource)
+{
+    CREATESTRUCT cs, viewCs;
+    CFrameWnd* frame = NewFrame(frameClass, &cs);
+    if (!frame)
+        return nullptr;
+    CView* view = NewView(viewClass, &viewCs);
+    if (!view) {
+        delete frame;
+        return nullptr;
+    }
+    view->m_pDocument = doc;
+    if (doc)
+        doc->m_pView = view;
+    frame->m_pViewActive = view;
+
+    const AFX_MENU* menu = AfxFindMenu(nIDResource);
+    const DWORD style = (DWORD)cs.style;
+    const FrameGeometry geometry = GeometryOf(cs, viewCs, menu != nullptr);
+    QWidget* window = BuildFrameWindow(frame, view, style, (DWORD)viewCs.style, menu, nIDResource, geometry);
+    ApplySizeLimits(frame, window, style, geometry);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         window->move(cs.x, cs.y);
     window->setWindowTitle(platform::DecodeGbk(cs.lpszName ? cs.lpszName : ""));
