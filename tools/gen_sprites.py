@@ -5,10 +5,12 @@ Rerun after changing a picture, from anywhere (Python 3 standard library only):
 
     python3 tools/gen_sprites.py            # all of them
     python3 tools/gen_sprites.py 144 150    # just these bitmaps
+    python3 tools/gen_sprites.py --hicolor  # just the desktop icons
 
 It writes src/res/bitmaps/<id>.bmp (24-bit BMP, the build embeds each as bitmap
 resource <id>) and src/res/icon/icon128_{16,32,48}.png (RGBA, icon 128); reconfigure
-the build afterwards. To look at the result the way the game draws it, run
+the build afterwards. The desktop icons, the same face at the hicolor theme's sizes,
+go to packaging/icons/<size>.png. To look at the result the way the game draws it, run
 tools/preview_sprites.py.
 
 Keyed sprites are drawn on pure black, which the game makes transparent; nothing that
@@ -242,9 +244,27 @@ BITMAPS = {
 }
 
 ICON_SIZES = (16, 32, 48)
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def icon(size):
+    return single(size, size, lambda x, y: friendly_face(x, y, size, YELLOW, bold=1.0 + 16.0 / size))
+
+
+def write_hicolor():
+    folder = os.path.join(ROOT, 'packaging', 'icons')
+    os.makedirs(folder, exist_ok=True)
+    for size in HICOLOR_SIZES:
+        img = icon(size)
+        path = os.path.join(folder, '%d.png' % size)
+        write_png(path, size, size, img.rgba8())
+        print('%s  %d x %d' % (os.path.relpath(path, ROOT), size, size))
 
 
 def main(argv):
+    if argv == ['--hicolor']:
+        write_hicolor()
+        return
     wanted = [int(a) for a in argv] if argv else sorted(BITMAPS)
     unknown = [i for i in wanted if i not in BITMAPS]
     if unknown:
@@ -260,10 +280,11 @@ def main(argv):
         print('%s  %d x %d' % (os.path.relpath(path, ROOT), img.width, img.height))
     if not argv:
         for size in ICON_SIZES:
-            img = single(size, size, lambda x, y: friendly_face(x, y, size, YELLOW, bold=1.0 + 16.0 / size))
+            img = icon(size)
             path = os.path.join(icons, 'icon128_%d.png' % size)
             write_png(path, size, size, img.rgba8())
             print('%s  %d x %d' % (os.path.relpath(path, ROOT), size, size))
+        write_hicolor()
 
 
 if __name__ == '__main__':
