@@ -116,8 +116,9 @@ std::string ProgramUsage(const char* programName)
            "  F11, Alt+Enter   fullscreen        Esc          leave fullscreen\n"
            "\n"
            "files:\n"
-           "  level/N.lev, backmap/1.jpg, sound/*.wav, music/music.mid in the current\n"
-           "  folder when it holds level/1.lev, otherwise in the installed data folder.\n";
+           "  level/N.lev, backmap/1.jpg, sound/*.wav, music/music.mid in the folder that\n"
+           "  --data names; without it, in the current folder when it holds level/1.lev;\n"
+           "  otherwise in the installed data folder (../share/tessvan next to the program).\n";
 }
 
 const ProgramOptions& TheProgramOptions()
