@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Tessvan (installing what it needs) and runs every test: the unit tests, the
 # end-to-end checks in a real X window and the JPEG fuzzer; then the unit tests once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# more under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the Debian
+# package and checks it with lintian.
 set -uo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh || exit 1
+scripts/setup.sh --test || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
@@ -46,6 +47,16 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 (cd build-asan && ctest --output-on-failure -j2 --timeout 900) 2>&1 | tee build-asan/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 count build-asan/ctest.log
+
+echo "== Debian package and lintian"
+# A build of its own (Debian's flags, /usr/games); bounded so a stuck tool cannot hang the run.
+if timeout 1200 scripts/package.sh build-deb; then
+  passed=$((passed + 1))
+else
+  echo "the package failed to build or lintian found errors"
+  failed=$((failed + 1))
+  status=1
+fi
 
 echo
 echo "all: $passed passed, $failed failed"

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tessvan needs to build, run and test, when missing.
+# Installs the Debian packages Tessvan needs, when missing: to build and play it, and
+# with --test also to test it and to build and check its package.
+# usage: scripts/setup.sh [--test]
 set -euo pipefail
 
+# Building and playing.
 PACKAGES=(
-  cmake g++ make pkg-config python3
+  cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libsdl2-mixer-dev timgm6mb-soundfont
   libjpeg-dev
   fonts-wqy-microhei
+)
+
+# Testing: unit tests and benchmarks, the sanitizer and fuzzer compiler, the X server and
+# tools the end-to-end checks drive, and the package's tools and validators.
+TEST_PACKAGES=(
+  python3
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick sox
+  xvfb xauth xdotool x11-utils imagemagick sox
+  dpkg-dev lintian desktop-file-utils appstream man-db
 )
+
+case "${1:-}" in
+  --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
