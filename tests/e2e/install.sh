@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# End-to-end: `cmake --install` into a temporary prefix, moved as a whole elsewhere;
+# the installed files pass their validators and the manual page lists every option of
+# --help; the program started as its desktop entry says, from a home folder, plays on
+# its installed data: Ctrl+N changes the picture and Exit from the menu ends it with
+# status 0. Started with a data folder lacking only level 1 it says "Miss level file!" and
+# fails. Screenshots are kept (TESSVAN_E2E_OUT, or a temporary directory that is printed).
+# usage: install.sh PATH_TO_TESSVAN (in its build directory)
+set -euo pipefail
+
+prog=$(realpath "${1:?usage: install.sh PATH_TO_TESSVAN}")
+build=$(dirname "$prog")
+out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-install.XXXXXX)}
+mkdir -p "$out"
+echo "screenshots in $out"
+tmp=$(mktemp -d /tmp/tessvan-prefix.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$tmp/staged" >/dev/null
+mv "$tmp/staged" "$tmp/moved" # an installed tree works wherever it lies
+p=$tmp/moved
+app=org.tessvan.tessvan
+for f in bin/tessvan share/tessvan/level/1.lev share/tessvan/backmap/1.jpg share/tessvan/music/music.mid \
+         share/tessvan/sound/Eat.wav share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
+         share/man/man6/tessvan.6.gz; do
+  [ -f "$p/$f" ] || fail "not installed: $f"
+done
+for size in 16 24 32 48 64 128 256; do
+  icon=$p/share/icons/hicolor/${size}x$size/apps/$app.png
+  [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size}px icon"
+done
+
+desktop-file-validate "$p/share/applications/$app.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --pedantic "$p/share/metainfo/$app.metainfo.xml" || fail "metainfo"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$p/share/man/man6/tessvan.6.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "manual page: $warnings"
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$p/share/man/man6/tessvan.6.gz" 2>/dev/null)
+
+help=$("$p/bin/tessvan" --help) || fail "--help did not end with status 0"
+for option in $(grep -oE -- '--[a-z]+' <<<"$help" | sort -u); do
+  grep -qF -- "$option" <<<"$manual" || fail "the manual page does not describe $option"
+done
+"$p/bin/tessvan" --version | grep -qE '^tessvan [0-9.]+$' || fail "--version"
+set +e
+"$p/bin/tessvan" --no-such-option 2>/dev/null
+[ $? -eq 2 ] || fail "an unknown option does not end with status 2"
+set -e
+
+mkdir -p "$tmp/home"
+cp -r "$p/share/tessvan" "$tmp/nolevel1" # every file but the first level
+rm "$tmp/nolevel1/level/1.lev"
+touch "$tmp/before"
+exec_line=$(sed -n 's/^Exec=//p' "$p/share/applications/$app.desktop")
+runner=$tmp/run.sh
+cat >"$runner" <<RUN
+#!/usr/bin/env bash
+set -uo pipefail
+fail() { echo "FAIL: \$*"; kill \$pid 2>/dev/null; exit 1; }
+export HOME="$tmp/home" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb PATH="$p/bin:\$PATH"
+cd "\$HOME"
+$exec_line &
+pid=\$!
+win=
+for _ in \$(seq 150); do
+  win=\$(xdotool search --name '^Tessvan 1\.0a\$' 2>/dev/null | head -n 1 || true)
+  [ -n "\$win" ] && break
+  kill -0 \$pid 2>/dev/null || fail "the installed program ended before showing its window"
+  sleep 0.1
+done
+[ -n "\$win" ] || fail "no window titled 'Tessvan 1.0a'"
+
+# The start screen, then whatever New Game shows once it differs from it.
+colours=0
+for _ in \$(seq 50); do
+  import -window "\$win" "$out/start.png"
+  colours=\$(convert "$out/start.png" -format %k info:)
+  [ "\$colours" -gt 200 ] && break
+  sleep 0.1
+done
+[ "\$colours" -gt 200 ] || fail "the start screen looks blank (\$colours colours)"
+xdotool key --window "\$win" ctrl+n
+changed=0
+for _ in \$(seq 50); do
+  sleep 0.2
+  import -window "\$win" "$out/new-game.png"
+  changed=\$(compare -metric AE "$out/start.png" "$out/new-game.png" null: 2>&1 || true)
+  [ "\${changed%%.*}" -gt 100 ] 2>/dev/null && break
+done
+[ "\${changed%%.*}" -gt 100 ] 2>/dev/null || fail "Ctrl+N did not change the picture (\$changed pixels)"
+echo "New Game changed \$changed pixels"
+
+# Exit through the Game menu; a menu still opening may miss the first key, so ask again.
+for _ in 1 2 3 4 5; do
+  xdotool key --window "\$win" alt+g
+  sleep 0.5
+  xdotool key x
+  for _ in \$(seq 20); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 \$pid 2>/dev/null || break
+done
+kill -0 \$pid 2>/dev/null && fail "the program did not end from its menu"
+wait \$pid
+status=\$?
+[ \$status -eq 0 ] || fail "the program ended with status \$status"
+
+# A data folder without level 1: the game's own message, then a failure status.
+"$p/bin/tessvan" --data "$tmp/nolevel1" &
+pid=\$!
+box=
+for _ in \$(seq 150); do
+  box=\$(xdotool search --onlyvisible --name '^Tessvan\$' 2>/dev/null | head -n 1 || true)
+  [ -n "\$box" ] && break
+  kill -0 \$pid 2>/dev/null || fail "the program ended without a message"
+  sleep 0.1
+done
+[ -n "\$box" ] || fail "no message for the missing level 1"
+sleep 0.5 # the box's first paint, for the screenshot
+import -window root "$out/miss-level.png"
+# A key sent before the box takes input is lost, so answer until the program ends.
+for _ in \$(seq 20); do
+  xdotool key --window "\$box" Return 2>/dev/null
+  for _ in \$(seq 5); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 \$pid 2>/dev/null || break
+done
+kill -0 \$pid 2>/dev/null && fail "the program did not end after the message"
+wait \$pid
+status=\$?
+[ \$status -ne 0 ] || fail "a missing level 1 ended with status 0"
+exit 0
+RUN
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$runner" || exit 1
+
+written=$(find "$p/share/tessvan" -newer "$tmp/before")
+[ -z "$written" ] || fail "the game wrote into its installed data folder: $written"
+echo "PASS"
