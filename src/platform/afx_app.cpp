@@ -1,6 +1,7 @@
 // The application: start-up and message loop on QApplication, the command line, the
 // settings store with its recent-file list, and resources looked up by identifier.
 #include "platform/afx_internal.h"
+#include "platform/message_hooks.h"
 #include "platform/gdi_qt.h"
 
 #include <QApplication>
@@ -280,7 +281,8 @@ int AfxWinMain(int argc, char** argv)
         app->ExitInstance();
         status = 1; // the program could not start: say so to whoever started it
     } else {
-        g_exitCode = QApplication::exec();
+        const int ended = platform::RunAppStartedHook();
+        g_exitCode = ended >= 0 ? ended : QApplication::exec();
         // The loop ended with the main window closed: the frame and its view go now.
         delete app->m_pMainWnd;
         app->m_pMainWnd = nullptr;

@@ -1,5 +1,6 @@
 // Run-time classes, message maps and their dispatch by handler signature.
 #include "platform/afx.h"
+#include "platform/message_hooks.h"
 
 const CRuntimeClass CObject::classCObject = {"CObject", nullptr, nullptr};
 
@@ -77,8 +78,33 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra)
     }
 }
 
+namespace {
+
+// Tells the boundary hooks that a tick or key was handled, however the handler returned.
+struct AfterMessage {
+    const platform::MessageHooks* hooks;
+    HWND hWnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    ~AfterMessage()
+    {
+        if (hooks && hooks->after)
+            hooks->after(hooks->ctx, hWnd, message, wParam, lParam);
+    }
+};
+
+} // namespace
+
 LRESULT CWnd::DispatchWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const platform::MessageHooks* hooks = nullptr;
+    if (message == WM_TIMER || message == WM_KEYDOWN) {
+        hooks = &platform::GetMessageHooks();
+        if (hooks->before && !hooks->before(hooks->ctx, m_hWnd, message, wParam, lParam))
+            return 0;
+    }
+    const AfterMessage after{hooks, m_hWnd, message, wParam, lParam};
     if (message == WM_COMMAND) {
         const UINT nID = (UINT)(wParam & 0xFFFF);
         if (auto* frame = dynamic_cast<CFrameWnd*>(this))

@@ -3,6 +3,7 @@
 // frame and application.
 #include "platform/afx_internal.h"
 #include "platform/gdi_qt.h"
+#include "platform/message_hooks.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -351,7 +352,14 @@ BOOL CFrameWnd::OnCommand(UINT nID)
 {
     if (!afx::CommandEnabled(this, nID, true))
         return FALSE;
-    return OnCmdMsg(nID, CN_COMMAND, nullptr);
+    const platform::MessageHooks hooks = platform::GetMessageHooks();
+    const HWND hWnd = m_hWnd;
+    if (hooks.before && !hooks.before(hooks.ctx, hWnd, WM_COMMAND, nID, 0))
+        return FALSE;
+    const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr);
+    if (hooks.after)
+        hooks.after(hooks.ctx, hWnd, WM_COMMAND, nID, 0);
+    return handled;
 }
 
 const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()

@@ -1,6 +1,8 @@
 // Forwards the display layer's window requests to whatever the window layer registered.
 #include "platform/window_bridge.h"
 
+#include "platform/message_hooks.h"
+
 namespace platform {
 
 namespace {
@@ -23,9 +25,11 @@ bool WindowClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
 
 void WindowShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels)
 {
-    if (!g_showPixels || !hWnd || !pixels || width <= 0 || height <= 0)
+    if (!hWnd || !pixels || width <= 0 || height <= 0)
         return;
-    g_showPixels(hWnd, x, y, width, height, pixels, pitchPixels);
+    NotifyShowPixels(hWnd, x, y, width, height, pixels, pitchPixels);
+    if (g_showPixels)
+        g_showPixels(hWnd, x, y, width, height, pixels, pitchPixels);
 }
 
 } // namespace platform

@@ -1,0 +1,127 @@
+// Recording games at the boundary and playing them back: a randomised pilot's games
+// replay to the same picture at every step, and every way a game ends is saved.
+#include "Replay.h"
+#include "support/Autopilot.h"
+#include "view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+using namespace viewtest;
+
+namespace {
+
+uint64_t BoardDigest(CTessvanView* v)
+{
+    IDirectDrawSurface* s = v->m_pBack;
+    uint64_t h = 14695981039346656037ull;
+    for (int y = 0; y < 310; y++) {
+        const uint32_t* row = s->Pixels() + (size_t)y * s->PitchPixels();
+        for (int x = 0; x < 590; x++)
+            h = (h ^ (row[x] & 0x00FFFFFFu)) * 1099511628211ull;
+    }
+    return h;
+}
+
+// The picture after every replayed step.
+struct StepDigests : CReplaySink {
+    explicit StepDigests(CTessvanView* view) : v(view) {}
+    void OnPresent(const uint32_t*, uint64_t) override {}
+    void OnStep(uint32_t, uint32_t, const uint32_t*) override { digests.push_back(BoardDigest(v)); }
+    CTessvanView* v;
+    std::vector<uint64_t> digests;
+};
+
+struct PlayedGame {
+    platform::Recording recording;
+    std::vector<uint64_t> digests; // as the player saw it after each step
+};
+
+size_t FirstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        i++;
+    return i;
+}
+
+} // namespace
+
+TEST(Replay, ARandomisedPilotsGamesReplayToTheSamePictureAtEveryStep)
+{
+    // The shipped levels and pictures without the music, which takes long to load and
+    // plays no part in the game's course.
+    TempDir tmp;
+    for (const char* sub : {"level", "backmap", "sound"})
+        std::filesystem::copy(DataDir() + "/" + sub, tmp.file(sub), std::filesystem::copy_options::recursive);
+    ScopedCurrentDir cwd(tmp.path());
+    ViewHarness h;
+    CTessvanView* v = h.view;
+    CGameRecorder recorder;
+    recorder.m_targets = {tmp.file("state/last.tvr")};
+    recorder.Install();
+
+    std::mt19937 rng(20261216);
+    const UINT kKeys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN, 'A'};
+    std::vector<PlayedGame> games;
+    std::set<platform::RecordedEnd> ends;
+    const int kGames = 16;
+    for (int g = 0; g < kGames; g++) {
+        h.Command(ID_FILE_NEW);
+        pilot::Autopilot autopilot(v);
+        std::vector<uint64_t> digests;
+        const int nSteps = 30 + (int)(rng() % 600);
+        const int nCareful = (int)(rng() % 100); // per cent of steps the autopilot steers
+        for (int s = 0; s < nSteps && v->m_bPlaying && v->m_nLevel != 0; s++) {
+            if ((int)(rng() % 100) < nCareful) {
+                const int dir = autopilot.ChooseDirection();
+                if (dir != v->m_pHead->nDirection)
+                    v->DispatchWindowMessage(WM_KEYDOWN, pilot::kKey[dir], 1);
+            } else {
+                for (int k = (int)(rng() % 3); k > 0; k--)
+                    v->DispatchWindowMessage(WM_KEYDOWN, kKeys[rng() % std::size(kKeys)], 1);
+            }
+            // A paused game gets no ticks until Enter resumes it.
+            if (v->m_bPaused)
+                v->DispatchWindowMessage(WM_KEYDOWN, VK_RETURN, 1);
+            h.clock.Advance(rng() % 1400); // the calendar second moves on, or not
+            v->DispatchWindowMessage(WM_TIMER, 1, 0);
+            digests.push_back(BoardDigest(v));
+        }
+        if (v->m_bPlaying && v->m_nLevel != 0) {
+            switch (g % 3) {
+            case 0: h.Command(ID_GAME_END); break;
+            case 1: h.Command(ID_FILE_NEW); break; // the game it starts takes no step: not kept
+            default: recorder.FinishGame(platform::RecordedEnd::Closed); break;
+            }
+        }
+        ASSERT_EQ(recorder.m_nSaved, g + 1) << "game " << g << " was not saved";
+        games.push_back({recorder.m_last, digests});
+        ends.insert(recorder.m_last.end);
+    }
+    recorder.Remove();
+    EXPECT_TRUE(ends.count(platform::RecordedEnd::GameOver));
+    EXPECT_TRUE(ends.count(platform::RecordedEnd::EndGame));
+    EXPECT_TRUE(ends.count(platform::RecordedEnd::NewGame));
+    EXPECT_TRUE(ends.count(platform::RecordedEnd::Closed));
+
+    // The file holds the last game as it was kept in memory.
+    platform::Recording saved;
+    std::string error;
+    ASSERT_TRUE(platform::LoadRecording(tmp.file("state/last.tvr"), saved, error)) << error;
+    EXPECT_EQ(platform::SerializeRecording(saved), platform::SerializeRecording(games.back().recording));
+
+    for (size_t g = 0; g < games.size(); g++) {
+        const PlayedGame& game = games[g];
+        EXPECT_EQ(game.recording.steps, game.digests.size()) << "game " << g;
+        ASSERT_TRUE(CheckRecordedLevels(game.recording, error)) << error;
+        CGamePlayer player(game.recording);
+        StepDigests replayed(v);
+        ASSERT_TRUE(player.Render(h.clock, replayed, error)) << "game " << g << ": " << error;
+        const size_t at = FirstDifference(game.digests, replayed.digests);
+        EXPECT_EQ(at, game.digests.size()) << "game " << g << " differs first at step " << at + 1;
+        EXPECT_EQ(replayed.digests.size(), game.digests.size()) << "game " << g;
+    }
+}
