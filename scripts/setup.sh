@@ -9,7 +9,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libsdl2-mixer-dev timgm6mb-soundfont
-  libjpeg-dev
+  libjpeg-dev libgif-dev
   fonts-wqy-microhei
 )
 

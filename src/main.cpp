@@ -1,11 +1,16 @@
-// Program entry: reads the program's own options, registers the resources and hands
-// over to the framework.
+// Program entry: reads the program's own options, registers the resources, sets up the
+// recording of games or the replay of one, and hands over to the framework.
+#include "Replay.h"
+#include "ReplayRender.h"
 #include "Tessvan.h"
+#include "platform/afx.h"
 #include "platform/datadir.h"
+#include "platform/message_hooks.h"
 #include "platform/options.h"
 #include "res/Tessvan_rc.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #ifndef TESSVAN_VERSION
@@ -15,6 +20,63 @@
 #ifndef TESSVAN_DATA_FROM_BIN
 #define TESSVAN_DATA_FROM_BIN "../share/tessvan"
 #endif
+
+namespace {
+
+platform::Recording g_replay;
+
+// Where the last finished game is kept: $XDG_STATE_HOME/tessvan, else ~/.local/state/tessvan.
+std::string LastGamePath()
+{
+    const char* pszState = getenv("XDG_STATE_HOME");
+    if (pszState && pszState[0] == '/')
+        return std::string(pszState) + "/tessvan/last.tvr";
+    const char* pszHome = getenv("HOME");
+    if (pszHome && pszHome[0])
+        return std::string(pszHome) + "/.local/state/tessvan/last.tvr";
+    return std::string();
+}
+
+int RefuseReplay(const std::string& why, bool bWindow)
+{
+    const std::string text = "Cannot play " + TheProgramOptions().replayFile + ": " + why;
+    fprintf(stderr, "tessvan: %s\n", text.c_str());
+    if (bWindow)
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+    return 1;
+}
+
+// Runs once the window exists: the data folder has been found, so the recorded levels
+// can be compared with the ones here.
+int StartReplay()
+{
+    const ProgramOptions& options = TheProgramOptions();
+    const bool bRender = !options.renderFile.empty();
+    std::string error;
+    if (!CheckRecordedLevels(g_replay, error))
+        return RefuseReplay(error, !bRender);
+
+    if (!bRender) {
+        static CGamePlayer player(g_replay);
+        if (!player.Start(error))
+            return RefuseReplay(error, true);
+        return -1;
+    }
+
+    AfxGetApp()->m_pMainWnd->ShowWindow(SW_HIDE);
+    platform::VirtualClock clock;
+    CReplayRenderer renderer(options.renderFile, stderr);
+    CGamePlayer player(g_replay);
+    if (!player.Render(clock, renderer, error) || !renderer.Finish(error)) {
+        fprintf(stderr, "\ntessvan: cannot render %s: %s\n", options.replayFile.c_str(), error.c_str());
+        return 1;
+    }
+    fprintf(stderr, "tessvan: wrote %s (%u steps, %.1f s of play)\n", options.renderFile.c_str(),
+            player.StepsDone(), renderer.m_nDurationMs / 1000.0);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,11 +102,33 @@ int main(int argc, char** argv)
     }
     SetProgramOptions(options);
 
+    CGameRecorder recorder;
+    if (!options.replayFile.empty()) {
+        if (!platform::LoadRecording(options.replayFile, g_replay, error)) {
+            std::fprintf(stderr, "tessvan: cannot play %s: %s\n", options.replayFile.c_str(), error.c_str());
+            return 1;
+        }
+        // Rendering needs no screen: Qt draws off-screen and no sound is heard.
+        if (!options.renderFile.empty()) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        platform::SetAppStartedHook(StartReplay);
+    } else {
+        recorder.m_strProgramVersion = TESSVAN_VERSION;
+        recorder.m_targets = {LastGamePath(), options.recordFile};
+        recorder.Install();
+    }
+
     AfxSetResources(TessvanResources());
     // The application object lives in Tessvan.cpp; naming it here links it in.
     if (AfxGetApp() != &theApp)
         return 1;
     std::vector<char*> args = options.rest;
     args.push_back(nullptr);
-    return AfxWinMain(static_cast<int>(args.size()) - 1, args.data());
+    const int status = AfxWinMain(static_cast<int>(args.size()) - 1, args.data());
+    // Closing the window ends the game being played.
+    recorder.FinishGame(platform::RecordedEnd::Closed);
+    recorder.Remove();
+    return status;
 }

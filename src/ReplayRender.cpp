@@ -1,0 +1,91 @@
+// The replay's picture file: frames merged to the GIF's hundredths of a second, and the
+// progress line.
+#include "ReplayRender.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const int kBoardWidth = 590;
+const int kBoardHeight = 310;
+// Viewers stretch shorter delays to a tenth of a second, so pictures shown for less
+// than this are merged into the next one.
+const uint64_t kMinFrameMs = 20;
+// The last picture stays a while before the animation starts over.
+const int kFinalHoldCs = 300;
+
+bool EndsWithPng(const std::string& s)
+{
+    if (s.size() < 4)
+        return false;
+    std::string tail = s.substr(s.size() - 4);
+    for (char& c : tail)
+        c = (char)tolower((unsigned char)c);
+    return tail == ".png";
+}
+
+} // namespace
+
+CReplayRenderer::CReplayRenderer(const std::string& strPath, FILE* pProgress)
+    : m_strPath(strPath), m_bPng(EndsWithPng(strPath)), m_pProgress(pProgress)
+{
+    m_pending.assign((size_t)kBoardWidth * kBoardHeight, 0);
+}
+
+void CReplayRenderer::Flush(uint64_t nUntilMs)
+{
+    if (!m_bHavePending || m_bPng || !m_strError.empty())
+        return;
+    if (!m_bOpen) {
+        if (!m_gif.Open(m_strPath, kBoardWidth, kBoardHeight, m_pending.data(), m_strError))
+            return;
+        m_bOpen = true;
+    }
+    // Delays in whole hundredths measured from the start, so rounding never adds up.
+    const int nDelayCs = (int)((nUntilMs - m_nStartMs) / 10 - (m_nPendingMs - m_nStartMs) / 10);
+    if (m_gif.AddFrame(m_pending.data(), nDelayCs, m_strError))
+        m_nFrames++;
+}
+
+void CReplayRenderer::OnPresent(const uint32_t* pPixels, uint64_t nTimeMs)
+{
+    if (!m_bHavePending) {
+        m_nStartMs = m_nPendingMs = nTimeMs;
+    } else if (nTimeMs - m_nPendingMs >= kMinFrameMs) {
+        Flush(nTimeMs);
+        m_nPendingMs = nTimeMs;
+    }
+    std::copy(pPixels, pPixels + m_pending.size(), m_pending.begin());
+    m_bHavePending = true;
+    m_nLastMs = nTimeMs;
+}
+
+void CReplayRenderer::OnStep(uint32_t nStep, uint32_t nSteps, const uint32_t*)
+{
+    if (m_pProgress && (nStep % 50 == 0 || nStep == nSteps)) {
+        fprintf(m_pProgress, "\rrendering: step %u of %u", nStep, nSteps);
+        if (nStep == nSteps)
+            fputc('\n', m_pProgress);
+        fflush(m_pProgress);
+    }
+}
+
+bool CReplayRenderer::Finish(std::string& error)
+{
+    m_nDurationMs = m_nLastMs - m_nStartMs;
+    if (!m_bHavePending) {
+        error = "the replay showed no picture";
+        return false;
+    }
+    if (m_bPng)
+        return platform::WritePng(m_strPath, m_pending.data(), kBoardWidth, kBoardHeight, error);
+    Flush(m_nPendingMs + kFinalHoldCs * 10);
+    if (m_strError.empty())
+        m_gif.Close(m_strError);
+    if (!m_strError.empty()) {
+        error = m_strError;
+        return false;
+    }
+    return true;
+}

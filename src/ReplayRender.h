@@ -1,0 +1,39 @@
+// Turns a replay rendered without a screen into a picture file: an animated GIF of
+// every presented picture at its time on the virtual clock, or a PNG of the last one.
+#pragma once
+
+#include "Replay.h"
+#include "platform/picture_output.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CReplayRenderer : public CReplaySink {
+public:
+    // A name ending in ".png" (any case) makes a PNG, anything else a GIF.
+    explicit CReplayRenderer(const std::string& strPath, FILE* pProgress = NULL);
+
+    void OnPresent(const uint32_t* pPixels, uint64_t nTimeMs) override;
+    void OnStep(uint32_t nStep, uint32_t nSteps, const uint32_t* pPixels) override;
+    // Writes what is still pending and closes the file.
+    bool Finish(std::string& error);
+
+    int m_nFrames = 0; // GIF frames written
+    uint64_t m_nDurationMs = 0; // virtual time from the first picture to the last
+
+private:
+    void Flush(uint64_t nUntilMs);
+
+    std::string m_strPath;
+    bool m_bPng = false;
+    FILE* m_pProgress;
+    platform::GifWriter m_gif;
+    bool m_bOpen = false;
+    std::string m_strError;
+    std::vector<uint32_t> m_pending; // the picture shown since m_nPendingMs
+    bool m_bHavePending = false;
+    uint64_t m_nStartMs = 0;
+    uint64_t m_nPendingMs = 0;
+    uint64_t m_nLastMs = 0;
+};

@@ -1,0 +1,31 @@
+// Writing rendered pictures: an animated GIF frame by frame (giflib) and a PNG.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// An animated GIF with one palette, made from the first frame, for every frame. Each
+// frame after the first stores only the rectangle that changed.
+class GifWriter {
+public:
+    GifWriter();
+    ~GifWriter();
+
+    // Pixels are 0x00RRGGBB rows of `width`.
+    bool Open(const std::string& path, int width, int height, const uint32_t* firstFrame, std::string& error);
+    // Adds a frame shown for delayCs hundredths of a second.
+    bool AddFrame(const uint32_t* pixels, int delayCs, std::string& error);
+    bool Close(std::string& error);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error);
+
+} // namespace platform
