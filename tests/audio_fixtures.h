@@ -5,10 +5,12 @@
 #include "platform/mmsystem.h"
 #include "platform/test_hooks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +93,57 @@ inline const std::vector<uint8_t> kEndOfTrack = {0x00, 0xFF, 0x2F, 0x00};
 inline std::vector<uint8_t> NoteSong(uint8_t ticks)
 {
     return Cat({Header(0, 1, 96), Track({0x00, 0xC0, 0x00, 0x00, 0x90, 60, 100, ticks, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})});
+}
+
+// A sound font of one short square-wave sample: enough for the
+// synthesizer to open a song, and read in no time.
+inline std::vector<uint8_t> TinySoundFont()
+{
+    auto le = [](uint32_t v, int n) {
+        std::vector<uint8_t> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+        return out;
+    };
+    auto chunk = [&](const char* tag, const std::vector<uint8_t>& data) {
+        return Cat({std::vector<uint8_t>(tag, tag + 4), le(uint32_t(data.size()), 4), data});
+    };
+    auto list = [&](const char* tag, const std::vector<uint8_t>& body) {
+        return chunk("LIST", Cat({std::vector<uint8_t>(tag, tag + 4), body}));
+    };
+    auto name = [](const char* s) {
+        std::vector<uint8_t> out(20, 0);
+        std::copy(s, s + std::strlen(s), out.begin());
+        return out;
+    };
+    const uint32_t kFrames = 64;
+    std::vector<uint8_t> samples;
+    for (uint32_t i = 0; i < kFrames + 46; ++i) // a sample is followed by 46 silent frames
+        samples = Cat({samples, le(i < kFrames ? ((i / 8) % 2 ? 8000u : uint32_t(-8000)) : 0u, 2)});
+    auto preset = [&](const char* n, uint32_t bank, uint32_t bag) {
+        return Cat({name(n), le(0, 2), le(bank, 2), le(bag, 2), le(0, 12)});
+    };
+    auto sample = [&](const char* n, uint32_t end, uint32_t rate, uint32_t type) {
+        return Cat({name(n), le(0, 4), le(end, 4), le(end ? 8 : 0, 4), le(end ? end - 8 : 0, 4), le(rate, 4),
+                    {uint8_t(end ? 60 : 0), 0}, le(0, 2), le(type, 2)});
+    };
+    std::vector<uint8_t> body = Cat({
+        {'s', 'f', 'b', 'k'},
+        list("INFO", Cat({chunk("ifil", Cat({le(2, 2), le(1, 2)})), chunk("isng", {'E', 'M', 'U', '8', '0', '0', '0', 0}),
+                          chunk("INAM", {'t', 'i', 'n', 'y', 0, 0})})),
+        list("sdta", chunk("smpl", samples)),
+        // The same tone as the first melodic and the first drum preset.
+        list("pdta", Cat({chunk("phdr", Cat({preset("tone", 0, 0), preset("drum", 128, 1), preset("EOP", 0, 2)})),
+                          chunk("pbag", Cat({le(0, 4), le(1, 2), le(0, 2), le(2, 2), le(0, 2)})),
+                          chunk("pmod", std::vector<uint8_t>(10, 0)),
+                          chunk("pgen", Cat({le(41, 2), le(0, 2), le(41, 2), le(0, 2), le(0, 4)})), // instrument 0
+                          chunk("inst", Cat({name("tone"), le(0, 2), name("EOI"), le(1, 2)})),
+                          chunk("ibag", Cat({le(0, 4), le(1, 2), le(0, 2)})),
+                          chunk("imod", std::vector<uint8_t>(10, 0)),
+                          chunk("igen", Cat({le(53, 2), le(0, 2), le(0, 4)})), // sample 0
+                          chunk("shdr", Cat({sample("tone", kFrames, 22050, 1), sample("EOS", 0, 0, 0)}))})),
+    });
+    return chunk("RIFF", body);
 }
 
 // Changes an environment variable for its lifetime.

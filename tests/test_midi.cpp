@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 using namespace audiotest;
 using namespace viewtest;
 using platform::test::AudioCall;
@@ -262,6 +267,42 @@ TEST_F(MidiTest, ASecondPlayFileClosesTheDeviceStillOpen)
                {"MCI_STATUS", MCI_STATUS_ITEM, 3, 0},
                {"MCI_PLAY", MCI_NOTIFY, 3, 0}});
     EXPECT_EQ(OpenMusicDeviceCount(), 1);
+}
+
+// Bytes the allocator has handed out and not yet taken back.
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+TEST_F(MidiTest, OpeningAndClosingTheMusicAgainAndAgainKeepsNoMemory)
+{
+    // A tiny sound font keeps each open quick; the synthesizer still starts and stops
+    // with every song.
+    WriteBytes(dir.File("tiny.sf2"), TinySoundFont());
+    ScopedEnv fonts("SDL_SOUNDFONTS", dir.File("tiny.sf2").c_str());
+    ScopedEnv force("SDL_FORCE_SOUNDFONTS", "1");
+    platform::test::ShutdownAudio();
+    auto newGames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
+            midi.Close();
+            platform::test::TakeAudioLog(); // the log is not what is measured
+        }
+    };
+    newGames(20); // what the first songs set up once
+    const size_t before = HeapInUse();
+    const int kGames = 200;
+    newGames(kGames);
+    const long grown = long(HeapInUse()) - long(before);
+    // Each open used to keep about 2.3 KiB, some 460 KiB here.
+    EXPECT_LT(grown, 64 * 1024) << kGames << " songs opened and closed kept " << grown << " bytes";
+    EXPECT_EQ(OpenMusicDeviceCount(), 0);
 }
 
 TEST_F(MidiTest, WithoutAnAudioDevicePlayFileFailsQuietly)

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <dlfcn.h>
+
 namespace platform::audio {
 
 // Declared before the audio state so it outlives it at exit.
@@ -33,6 +35,24 @@ void SDLCALL OnMixed(void*, Uint8*, int len)
     PostNotice(g_playback.Advance(uint64_t(len) / uint64_t(g_playback.BytesPerFrame())));
 }
 
+// FluidSynth starts libinstpatch with every synthesizer, that is with every song
+// opened, and closes it again with the synthesizer; each start from closed registers
+// its properties anew and keeps about 2 KiB. Started once more here and never closed,
+// the library stays up and a song's start and close only count.
+void KeepInstrumentLibraryStarted()
+{
+    static bool s_started = false;
+    if (s_started)
+        return;
+    s_started = true;
+    // Only when the synthesizer brought the library in; without it there is nothing to keep.
+    void* lib = dlopen("libinstpatch-1.0.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib)
+        return;
+    if (auto start = reinterpret_cast<void (*)()>(dlsym(lib, "ipatch_init")))
+        start();
+}
+
 } // namespace
 
 // --- the audio device ----------------------------------------------------------------
@@ -52,6 +72,7 @@ bool Audio::Ready()
     if (!soundFonts.empty())
         Mix_SetSoundFonts(soundFonts.c_str());
     Mix_Init(MIX_INIT_MID);
+    KeepInstrumentLibraryStarted();
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kMixChunkFrames) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
