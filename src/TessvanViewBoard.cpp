@@ -61,13 +61,11 @@ void CTessvanView::BuildBoard()
 
 void CTessvanView::LoadLevel(int nLevel)
 {
-    // Built as a string so a deep working directory is neither cut short nor overrun.
-    std::string strDir = GetCurrentDirectoryString();
-    if (strDir.empty())
-        strDir = ".";
-    std::string strPath = strDir + "/level/" + std::to_string(nLevel) + ".lev";
+    // Relative to the working directory, as the other data files are: an absolute path
+    // would fail in a working directory deeper than the system's path limit.
+    const std::string strName = "level\\" + std::to_string(nLevel) + ".lev";
 
-    FILE* fp = fopen(strPath.c_str(), "rb");
+    FILE* fp = OpenDataFile(strName.c_str(), "rb");
     if (!fp) {
         if (nLevel == 1) {
             // The game cannot start without its first level; whoever started it is told
