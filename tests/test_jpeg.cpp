@@ -263,21 +263,6 @@ TEST_F(JpegTest, EachBadFileShowsOneBoxAndReadsWhatItCan)
              return p;
          },
          "JPEG Fatal Error", "Empty input file", MB_ICONERROR, false},
-        // Progressive, so the library would want memory for the whole picture at once.
-        {"60000 x 60000 declared by a tiny file",
-         [](JpegTest& t) {
-             const std::string p = t.Convert("-size 16x16 xc:navy -interlace Plane", "huge.jpg");
-             DeclareSize(p, 60000, 60000);
-             return p;
-         },
-         "JPEG Fatal Error", "Picture too large: 60000 x 60000", MB_ICONERROR, false},
-        {"just over the size limit",
-         [](JpegTest& t) {
-             const std::string p = t.Convert("-size 16x16 xc:navy", "big.jpg");
-             DeclareSize(p, 4096, 5462); // 4096 * 5462 * 3 is a little over 64 MiB
-             return p;
-         },
-         "JPEG Fatal Error", "Picture too large: 4096 x 5462", MB_ICONERROR, false},
         {"two colour channels",
          [](JpegTest& t) {
              const uint8_t two[2] = {10, 200};
@@ -322,6 +307,122 @@ TEST_F(JpegTest, EachBadFileShowsOneBoxAndReadsWhatItCan)
             EXPECT_EQ(rgb.p, nullptr);
             EXPECT_EQ(rgb.w, 0u);
             EXPECT_EQ(rgb.h, 0u);
+        }
+    }
+}
+
+// --- pictures past the memory cap ---------------------------------------------------------
+
+// Writes a colour picture through the library's compressor, one row at a time.
+void WriteRgb(const std::string& path, int w, int h, const std::function<void(int x, int y, uint8_t* rgb)>& pixel)
+{
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row((size_t)w * 3);
+    JSAMPROW pRow = row.data();
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < w; ++x)
+            pixel(x, (int)c.next_scanline, &row[(size_t)x * 3]);
+        jpeg_write_scanlines(&c, &pRow, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    fclose(f);
+}
+
+// Red, green / blue, yellow quarters.
+void QuarterPixel(int w, int h, int x, int y, uint8_t* rgb)
+{
+    static const uint8_t kColours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    const uint8_t* c = kColours[(y >= h / 2) * 2 + (x >= w / 2)];
+    std::copy(c, c + 3, rgb);
+}
+
+// A 16 x 16 picture whose header claims the given size: the data ends early.
+std::string Declared(JpegTest& t, int w, int h, const std::string& extra = "")
+{
+    const std::string p = t.Convert("-size 16x16 xc:navy " + extra, "declared.jpg");
+    DeclareSize(p, w, h);
+    return p;
+}
+
+TEST_F(JpegTest, PicturesPastTheMemoryCapComeAtTheLargestFractionThatFits)
+{
+    const struct Case {
+        const char* name;
+        std::function<std::string(JpegTest&)> make;
+        UINT w, h;       // what ReadRgb gives; 0 x 0 when it refuses
+        const char* box; // the start of the one box shown, or null for none
+    } cases[] = {
+        {"24 megapixel photo: a half",
+         [](JpegTest& t) {
+             const std::string p = t.Path("photo.jpg");
+             WriteRgb(p, 6000, 4000, [](int x, int y, uint8_t* rgb) { QuarterPixel(6000, 4000, x, y, rgb); });
+             return p;
+         },
+         3000, 2000, nullptr},
+        {"65500 x 2 strip: whole",
+         [](JpegTest& t) {
+             const std::string p = t.Path("strip.jpg");
+             WriteRgb(p, 65500, 2, [](int x, int y, uint8_t* rgb) { QuarterPixel(65500, 2, x, y, rgb); });
+             return p;
+         },
+         65500, 2, nullptr},
+        {"2 x 65500 column: whole",
+         [](JpegTest& t) {
+             const std::string p = t.Path("column.jpg");
+             WriteRgb(p, 2, 65500, [](int x, int y, uint8_t* rgb) { QuarterPixel(2, 65500, x, y, rgb); });
+             return p;
+         },
+         2, 65500, nullptr},
+        // 4096 * 5462 * 3 is a little over the cap.
+        {"just past the cap: a half", [](JpegTest& t) { return Declared(t, 4096, 5462); }, 2048, 2731,
+         "Corrupt JPEG data"},
+        {"20000 x 20000: an eighth", [](JpegTest& t) { return Declared(t, 20000, 20000); }, 2500, 2500,
+         "Corrupt JPEG data"},
+        // 7500 x 7500 at an eighth still needs 160 MiB. Progressive, so the library
+        // would want memory for the whole picture at once were it not refused first.
+        {"60000 x 60000: refused, an eighth passes the cap too",
+         [](JpegTest& t) { return Declared(t, 60000, 60000, "-interlace Plane"); }, 0, 0,
+         "Picture too large: 60000 x 60000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.make(*this);
+        g_boxes.clear();
+        Rgb rgb;
+        rgb.p = JpegFile::ReadRgb(file.c_str(), &rgb.w, &rgb.h);
+        EXPECT_EQ(rgb.w, c.w);
+        EXPECT_EQ(rgb.h, c.h);
+        EXPECT_EQ(rgb.p != nullptr, c.w != 0);
+        if (c.box) {
+            ASSERT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(g_boxes[0].text.rfind(c.box, 0), 0u) << g_boxes[0].text;
+        } else {
+            EXPECT_TRUE(g_boxes.empty());
+        }
+        // The quarters keep their colours and places at any fraction (a picture two
+        // pixels thin mixes them in its subsampled colour).
+        if (rgb.p && !c.box && rgb.w > 2 && rgb.h > 2) {
+            for (int q = 0; q < 4; ++q) {
+                const UINT x = q % 2 ? rgb.w - 1 - rgb.w / 4 : rgb.w / 4;
+                const UINT y = q / 2 ? rgb.h - 1 - rgb.h / 4 : rgb.h / 4;
+                uint8_t expected[3];
+                QuarterPixel(rgb.w, rgb.h, x, y, expected);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(rgb.at(x, y)[i], expected[i], 8) << "quarter " << q << " at " << x << ", " << y;
+            }
         }
     }
 }

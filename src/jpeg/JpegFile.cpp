@@ -52,6 +52,21 @@ void RefuseIfTooLarge(j_decompress_ptr pInfo, JDIMENSION nWidth, JDIMENSION nHei
         RaiseFatal(pInfo, JERR_PICTURE_TOO_LARGE, (int)nWidth, (int)nHeight);
 }
 
+// A picture whose full-size decode would pass the cap is decoded at the mildest
+// reduction the library offers that fits (1/2, 1/4, 1/8): it is stretched to the board
+// anyway. Only a picture that passes the cap even at an eighth is refused.
+void ChooseScale(j_decompress_ptr pInfo)
+{
+    for (unsigned int nDenom = 1; nDenom <= 8; nDenom *= 2) {
+        pInfo->scale_num = 1;
+        pInfo->scale_denom = nDenom;
+        jpeg_calc_output_dimensions(pInfo);
+        if ((uint64_t)pInfo->output_width * pInfo->output_height * 3 <= JpegFile::MAX_RGB_BYTES)
+            return;
+    }
+    RaiseFatal(pInfo, JERR_PICTURE_TOO_LARGE, (int)pInfo->image_width, (int)pInfo->image_height);
+}
+
 void CopyGreyRow(BYTE* pDst, const JSAMPLE* pSrc, JDIMENSION nWidth)
 {
     for (JDIMENSION x = 0; x < nWidth; ++x, pDst += 3) {
@@ -131,8 +146,6 @@ BYTE* JpegFile::ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight)
     jpeg_stdio_src(&info, pFile);
     jpeg_read_header(&info, TRUE);
 
-    // Refused before anything is allocated for the picture.
-    RefuseIfTooLarge(&info, info.image_width, info.image_height);
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
@@ -145,6 +158,8 @@ BYTE* JpegFile::ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight)
     default:
         RaiseFatal(&info, JERR_CHANNELS_UNSUPPORTED, info.num_components, 0);
     }
+    // Chosen, or refused, before anything is allocated for the picture.
+    ChooseScale(&info);
 
     jpeg_start_decompress(&info);
     RefuseIfTooLarge(&info, info.output_width, info.output_height);

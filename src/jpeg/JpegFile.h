@@ -11,8 +11,10 @@ struct jpeg_common_struct; // the library's record, kept out of this header
 class JpegFile {
 public:
     // Decodes a whole file (named the Windows way, "backmap\\1.jpg") into width x
-    // height pixels of red, green, blue bytes, top row first, rows unpadded. Tells
-    // the user why in a message box and returns null when it cannot.
+    // height pixels of red, green, blue bytes, top row first, rows unpadded. A picture
+    // past MAX_RGB_BYTES comes at a half, a quarter or an eighth of its size, whichever
+    // is the largest that fits. Tells the user why in a message box and returns null
+    // when it cannot.
     static BYTE* ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight);
 
     // Red-green-blue becomes blue-green-red, in place. 0 for a null buffer.
@@ -26,7 +28,7 @@ public:
     // when its scratch rows cannot be allocated.
     static BOOL FlipRows(BYTE* pBuf, UINT nRowBytes, UINT nHeight);
 
-    // Largest picture ReadRgb accepts, counted as bytes of its RGB buffer. A file can
+    // Largest picture ReadRgb decodes, counted as bytes of its RGB buffer. A file can
     // declare up to 65500 x 65500 pixels; we refuse to take memory on its word.
     static const size_t MAX_RGB_BYTES = 64u << 20;
 
