@@ -175,6 +175,19 @@ TEST_F(SurfaceGdiTest, CharacterExtraWidensTheCellByThatManyPixelsPerCharacter)
     m_surface->ReleaseDC(hdc);
 }
 
+TEST_F(SurfaceGdiTest, OpaqueTextWhoseSpacingLeavesNoCellFillsNothing)
+{
+    // A spacing negative enough to make the cell's width negative: the background box
+    // is empty, not a fill running backwards over the surface.
+    Draw(100, 10, "Scores", [](HDC hdc) {
+        SetBkColor(hdc, RGB(255, 255, 255));
+        SetTextCharacterExtra(hdc, -20);
+    });
+    for (int y = 0; y < m_surface->Height(); ++y)
+        for (int x = 0; x < m_surface->Width(); ++x)
+            ASSERT_NE(At(m_surface, x, y), 0xFFFFFFu) << "at " << x << "," << y;
+}
+
 TEST_F(SurfaceGdiTest, CallsOnAMissingOrEndedContextFailWithoutDrawing)
 {
     HDC hdc = nullptr;

@@ -135,6 +135,8 @@ void FillPixels(const PixelTarget& target, int left, int top, int right, int bot
     top = std::max(top, 0);
     right = std::min(right, target.width);
     bottom = std::min(bottom, target.height);
+    if (right <= left) // a cell narrowed to nothing by negative spacing, or off the target
+        return;
     for (int y = top; y < bottom; ++y)
         std::fill(target.pixels + (size_t)y * target.pitch + left, target.pixels + (size_t)y * target.pitch + right,
                   value);
