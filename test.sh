@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Tessvan (installing what it needs) and runs every test: the unit tests, the
-# end-to-end checks in a real X window and the JPEG fuzzer; then the unit tests once
+# end-to-end checks in a real X window and the fuzz targets; then the unit tests once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the Debian
 # package and checks it with lintian.
 set -uo pipefail

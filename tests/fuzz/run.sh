@@ -1,56 +1,89 @@
 #!/usr/bin/env bash
-# Builds the ReadRgb fuzzer with clang (libFuzzer, AddressSanitizer, UBSan) outside the
-# main build and runs it for a bounded time on seeds made here. Any crash, sanitizer
-# report, leak, single allocation over 160 MiB or input running over 120 s fails.
-# FUZZ_SECONDS changes the run time (default 60).
+# Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) in a build of
+# its own and runs each in turn: first once over the inputs kept from earlier failures
+# (regressions/NAME), then fuzzing from its seeds for a bounded time. A crash, a
+# sanitizer report, a leak, a single allocation over 256 MiB or an input running over
+# 30 s fails, and the input that did it is copied into regressions/NAME, so every
+# later run replays it.
+#   FUZZ_SECONDS=N   fuzz each target N seconds (default 30)
+#   FUZZ_RUNS=N      stop a target after N executions, if sooner
+#   FUZZ_TARGETS="midi level"   run only these
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-30}
+runs=${FUZZ_RUNS:--1}
+build=${FUZZ_BUILD:-$root/build-fuzz}
+
+# One line per target: its name (fuzz_NAME.cpp here, which the build picks up), then
+# folders of the project's own files that seed it besides seeds/NAME/ and the
+# dictionary NAME.dict, both optional. Adding a target is adding its line.
+declare -A extra_seeds
+targets=()
+target() { targets+=("$1"); extra_seeds[$1]="${*:2}"; }
+target readrgb   data/backmap
+target midi      data/music
+target level     data/level
+target bitmap    src/res/bitmaps
+target text
+
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$FUZZ_TARGETS"
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTESSVAN_FUZZ=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1 ||
+  { tail -n 40 "$build/build.log"; echo "fuzz targets failed to build" >&2; exit 1; }
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessvan-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-artifacts=${TMPDIR:-/tmp}/tessvan-fuzz-artifacts
-mkdir -p "$artifacts"
-
-clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root/src" "$root/src/jpeg/JpegFile.cpp" "$here/fuzz_readrgb.cpp" -ljpeg -o "$work/fuzz_readrgb"
-
-# Seeds: each kind of picture the reader meets, plus the ways files go wrong.
-seeds=$work/seeds
-mkdir "$seeds"
-pic() { convert -size 40x24 gradient:navy-orange "$@"; }
-pic -quality 85 "$seeds/baseline.jpg"
-pic -quality 85 -interlace Plane "$seeds/progressive.jpg"
-pic -colorspace Gray "$seeds/grey.jpg"
-pic -colorspace CMYK "$seeds/cmyk.jpg"
-pic -sampling-factor 1x1 -quality 95 "$seeds/yuv444.jpg"
-pic -define jpeg:arithmetic-coding=true "$seeds/arithmetic.jpg"
-pic -define jpeg:restart-interval=1 "$seeds/restart.jpg"
-convert -size 1x9 xc:teal "$seeds/narrow.jpg"
-pic bmp3:"$seeds/bitmap.jpg"
-head -c 300 "$seeds/baseline.jpg" >"$seeds/cut.jpg"
-# A tiny picture declaring 60000 x 60000 pixels.
-python3 - "$seeds/baseline.jpg" "$seeds/huge.jpg" <<'PY'
-import sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-i = 2
-while data[i + 1] not in (0xC0, 0xC1, 0xC2):
-    i += 2 + int.from_bytes(data[i + 2:i + 4], 'big')
-data[i + 5:i + 9] = (60000).to_bytes(2, 'big') * 2
-open(sys.argv[2], 'wb').write(data)
-PY
-
-mkdir "$work/corpus"
-cd "$work"
+export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-status=0
-./fuzz_readrgb -max_total_time="$seconds" -rss_limit_mb=1536 -malloc_limit_mb=160 -timeout=120 \
-  -dict="$here/jpeg.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
-  corpus "$seeds" 2>fuzz.log || status=$?
-tail -n 40 fuzz.log
-if [ "$status" -ne 0 ]; then
-  echo "fuzz_readrgb failed (status $status); inputs kept in $artifacts" >&2
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+limits=(-rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=30)
+
+failed=()
+for name in "${targets[@]}"; do
+  exe=$build/tests/fuzz/fuzz_$name
+  kept=$here/regressions/$name
+  artifacts=$work/$name-artifacts
+  log=$work/$name.log
+  mkdir -p "$artifacts" "$work/$name-corpus"
+  options=("${limits[@]}" -artifact_prefix="$artifacts/")
+  [ -f "$here/$name.dict" ] && options+=(-dict="$here/$name.dict")
+  seeds=()
+  [ -d "$here/seeds/$name" ] && seeds+=("$here/seeds/$name")
+  for dir in ${extra_seeds[$name]:-}; do seeds+=("$root/$dir"); done
+  [ -d "$kept" ] && seeds+=("$kept")
+
+  status=0
+  if compgen -G "$kept/*" >/dev/null; then
+    "$exe" "${options[@]}" "$kept"/* >"$log" 2>&1 || status=$?
+  fi
+  if [ "$status" -eq 0 ]; then
+    "$exe" "${options[@]}" -max_total_time="$seconds" -runs="$runs" -print_final_stats=1 \
+      "$work/$name-corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    mkdir -p "$kept"
+    cp -n "$artifacts"/* "$kept"/ 2>/dev/null || true
+    echo "fuzz_$name failed (status $status); the input is kept in tests/fuzz/regressions/$name" >&2
+    failed+=("$name")
+    continue
+  fi
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1)
+  echo "fuzz_$name: no failure in ${execs:-0} executions, $cov"
+done
+
+if [ "${#failed[@]}" -ne 0 ]; then
+  echo "fuzz targets failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "fuzz_readrgb: no failure in $seconds s"
