@@ -205,4 +205,21 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
     return true;
 }
 
+bool ReadPicture(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height)
+{
+    QImage image;
+    if (!image.load(QString::fromStdString(path)))
+        return false;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    width = image.width();
+    height = image.height();
+    pixels.resize((size_t)width * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            pixels[(size_t)y * width + x] = row[x] & 0x00FFFFFFu;
+    }
+    return true;
+}
+
 } // namespace platform

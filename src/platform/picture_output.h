@@ -27,5 +27,7 @@ private:
 };
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error);
+// Reads a picture file as 0x00RRGGBB rows; false when it cannot be read.
+bool ReadPicture(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height);
 
 } // namespace platform
