@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# End-to-end: the real program in an X display plays an open first level to its end, shows
-# the completion text and the wipe, then loses a life in level 2; screenshots of each are
-# kept (TESSVAN_E2E_OUT, or a temporary directory that is printed).
+# End-to-end: the real program in an X display replays a committed game (level 1 passed,
+# the completion text, the wipe, a life lost in level 2) and a watcher sees each on the
+# screen; Esc ends the program. Run idle and again beside two busy processes: a replay
+# fixes the game's course, so the result must not change with the machine's load.
+# Screenshots are kept (TESSVAN_E2E_OUT, or a temporary directory that is printed).
 # usage: sequences.sh PATH_TO_TESSVAN
 set -euo pipefail
 
@@ -9,36 +11,45 @@ prog=$(realpath "${1:?usage: sequences.sh PATH_TO_TESSVAN}")
 here=$(cd "$(dirname "$0")" && pwd)
 src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
 out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-sequences.XXXXXX)}
-game=$(mktemp -d /tmp/tessvan-sequences-game.XXXXXX)
-trap 'rm -rf "$game"' EXIT
+mkdir -p "$out"
+recording=$src/tests/golden/replay_sequences.tvr
+final=$src/tests/golden/replay_sequences_final.png
 
-# The game's directory: the picture, an open level 1 and the shipped level 2. No sounds
-# or music: the sequences run the same without them.
-mkdir -p "$game/level" "$game/backmap"
-cp "$src/data/backmap/1.jpg" "$game/backmap/"
-cp "$src/data/level/2.lev" "$game/level/"
-python3 - "$game/level/1.lev" <<'EOF'
-import sys
-# Every byte open: 48 plus the running offset 7..55.
-open(sys.argv[1], "wb").write(bytes(48 + 7 + i % 49 for i in range(1305)))
-EOF
-
-cat >"$game/run.sh" <<EOF
+cat >"$out/run.sh" <<EOF
 #!/usr/bin/env bash
 set -uo pipefail
-cd "$game"
-SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$prog" &
+shots=\$1
+SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_STATE_HOME="\$shots/state" \\
+  "$prog" --data "$src/data" --zoom 1 --replay "$recording" &
 pid=\$!
-python3 "$here/sequences_pilot.py" "$game" "$out"
-pilot=\$?
+python3 "$here/sequences_replay.py" "$final" "\$shots"
+watcher=\$?
 for _ in \$(seq 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
 if kill -0 \$pid 2>/dev/null; then
-  echo "FAIL: the program did not end from its menu"; kill \$pid; exit 1
+  echo "FAIL: the replay did not end"; kill \$pid; exit 1
 fi
 wait \$pid
 status=\$?
-[ \$pilot -eq 0 ] || exit 1
+[ \$watcher -eq 0 ] || exit 1
 [ \$status -eq 0 ] || { echo "FAIL: the program ended with status \$status"; exit 1; }
+[ ! -e "\$shots/state/tessvan/last.tvr" ] || { echo "FAIL: a replay was saved as the last game"; exit 1; }
 echo "PASS"
 EOF
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$game/run.sh"
+
+run() {
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$out/run.sh" "$out/$1"
+}
+
+echo "== idle"
+run idle
+echo "== beside two busy processes"
+yes >/dev/null &
+hog1=$!
+yes >/dev/null &
+hog2=$!
+status=0
+run busy || status=$?
+kill "$hog1" "$hog2"
+wait "$hog1" "$hog2" 2>/dev/null || true
+echo "screenshots in $out"
+exit "$status"
