@@ -26,6 +26,7 @@ target midi      data/music
 target level     data/level
 target bitmap    src/res/bitmaps
 target text
+target recording
 
 if [ -n "${FUZZ_TARGETS:-}" ]; then
   read -r -a targets <<<"$FUZZ_TARGETS"
