@@ -20,6 +20,10 @@ const UINT WM_TEST_PING = WM_USER + 2;
 struct Seen {
     int ticks = 0;
     int blockFirstTickMs = 0;
+    void (*duringFirstTick)() = nullptr; // what happens while the first tick blocks
+    int ticksAtKey = -1;
+    int ticksAtNewGame = -1;
+    bool frameShownAtSecondTick = true;
     std::vector<UINT> keys;
     size_t keysDuringWork = 0;
     int ticksDuringWork = 0;
@@ -63,10 +67,20 @@ public:
     }
     void OnTimer(UINT_PTR)
     {
-        if (++g_seen.ticks == 1 && g_seen.blockFirstTickMs)
-            std::this_thread::sleep_for(std::chrono::milliseconds(g_seen.blockFirstTickMs));
+        if (++g_seen.ticks == 1) {
+            if (g_seen.duringFirstTick)
+                g_seen.duringFirstTick();
+            if (g_seen.blockFirstTickMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(g_seen.blockFirstTickMs));
+        }
+        if (g_seen.ticks == 2)
+            g_seen.frameShownAtSecondTick = platform::test::GetWindowInfo(AfxGetApp()->m_pMainWnd).visible;
     }
-    void OnKeyDown(UINT nChar, UINT, UINT) { g_seen.keys.push_back(nChar); }
+    void OnKeyDown(UINT nChar, UINT, UINT)
+    {
+        g_seen.keys.push_back(nChar);
+        g_seen.ticksAtKey = g_seen.ticks;
+    }
     // Another thread presses keys while the window's thread pauses.
     LRESULT OnWork(WPARAM, LPARAM)
     {
@@ -89,7 +103,11 @@ public:
         g_seen.pingValue = wParam;
         return 0;
     }
-    void OnNewGame() { g_seen.newGames++; }
+    void OnNewGame()
+    {
+        g_seen.newGames++;
+        g_seen.ticksAtNewGame = g_seen.ticks;
+    }
     void OnUpdateSettings(CCmdUI* pCmdUI) { pCmdUI->Enable(g_seen.settingsAllowed); }
     void OnSettings() { g_seen.settingsRuns++; }
 
@@ -190,6 +208,28 @@ TEST(WindowThread, KeysPressedDuringAPauseAreHandledAfterItInOrderAndNoTickFalls
     EXPECT_EQ(g_seen.keysDuringWork, 0u) << "the pause dispatched keys";
     EXPECT_EQ(g_seen.ticksDuringWork, 0) << "the pause dispatched a timer tick";
     EXPECT_EQ(g_seen.keys, (std::vector<UINT>{'A', 'B', 'C'}));
+}
+
+// The user presses a key, picks New Game by its accelerator and closes the window while
+// a long handler (a death sequence) runs, long enough for the timer to fall due again.
+TEST(WindowThread, InputAndACloseQueuedDuringAHandlerAreHandledBeforeTheNextTick)
+{
+    TestWindow w(true);
+    g_seen.blockFirstTickMs = 100; // 10 periods
+    g_seen.duringFirstTick = [] {
+        CWnd* frame = AfxGetApp()->m_pMainWnd;
+        platform::test::QueueKey(frame, 'A');
+        platform::test::QueueKey(frame, 'N', FCONTROL);
+        platform::test::QueueClose(frame);
+    };
+    ASSERT_EQ(w.view->SetTimer(1, 10, nullptr), 1u);
+    ASSERT_TRUE(PumpUntil([] { return g_seen.ticks >= 2; }));
+    EXPECT_EQ(g_seen.keys, (std::vector<UINT>{'A'}));
+    EXPECT_EQ(g_seen.ticksAtKey, 1) << "the key waited for a tick";
+    EXPECT_EQ(g_seen.newGames, 1);
+    EXPECT_EQ(g_seen.ticksAtNewGame, 1) << "the menu command waited for a tick";
+    EXPECT_FALSE(g_seen.frameShownAtSecondTick) << "the close waited for a tick";
+    EXPECT_LE(g_seen.ticks, 3) << "ticks missed during the handler were made up";
 }
 
 TEST(WindowThread, MessagesPostedFromAnotherThreadArriveOnTheWindowThread)

@@ -19,21 +19,29 @@ class QAction;
 
 namespace afx {
 
-// Turns a window's Qt timers into WM_TIMER messages of that window.
+// Turns a window's Qt timers into WM_TIMER messages of that window. As with the
+// window timers the game was written for, a tick is made only when nothing else waits:
+// a timer that falls due only marks itself, and its WM_TIMER is dispatched once posted
+// messages, input and close requests queued before it have been handled.
 class TimerHost : public QObject {
 public:
     explicit TimerHost(CWnd* wnd) : m_wnd(wnd) {}
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void PostTick();
+
     CWnd* m_wnd;
+    bool m_tickPosted = false;
 };
 
 struct WindowTimer {
     int qtId;
     UINT period;
+    bool due = false; // at most one tick waits for each timer, so missed ones are not made up
 };
 
 } // namespace afx

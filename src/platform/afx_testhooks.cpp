@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 // Qt's own entry for a typed key to try the window's shortcuts first (as QTest does).
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -69,6 +71,47 @@ void PressKey(CWnd* wnd, UINT vk, UINT modifiers)
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(target, &release);
+}
+
+namespace {
+
+Qt::KeyboardModifiers QtModifiers(UINT modifiers)
+{
+    Qt::KeyboardModifiers mods;
+    if (modifiers & FCONTROL)
+        mods |= Qt::ControlModifier;
+    if (modifiers & FSHIFT)
+        mods |= Qt::ShiftModifier;
+    if (modifiers & FALT)
+        mods |= Qt::AltModifier;
+    return mods;
+}
+
+QWindow* TopLevelWindow(CWnd* wnd)
+{
+    QWidget* widget = afx::WidgetOf(wnd);
+    return widget ? widget->window()->windowHandle() : nullptr;
+}
+
+} // namespace
+
+void QueueKey(CWnd* wnd, UINT vk, UINT modifiers)
+{
+    QWindow* window = TopLevelWindow(wnd);
+    if (!window)
+        return;
+    const int key = afx::QtKeyFromVirtualKey(vk);
+    const Qt::KeyboardModifiers mods = QtModifiers(modifiers);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, QEvent::KeyPress,
+                                                                                         key, mods);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, QEvent::KeyRelease,
+                                                                                         key, mods);
+}
+
+void QueueClose(CWnd* wnd)
+{
+    if (QWindow* window = TopLevelWindow(wnd))
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
 }
 
 WindowInfo GetWindowInfo(const CWnd* wnd)

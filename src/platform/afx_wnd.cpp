@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <mutex>
@@ -90,15 +91,66 @@ CWnd* WindowOfWidget(const QWidget* widget)
     return v.isValid() ? reinterpret_cast<CWnd*>(v.value<quintptr>()) : nullptr;
 }
 
+namespace {
+
+QEvent::Type TickEventType()
+{
+    static const QEvent::Type type = (QEvent::Type)QEvent::registerEventType();
+    return type;
+}
+
+} // namespace
+
 void TimerHost::timerEvent(QTimerEvent* event)
 {
-    for (const auto& [id, timer] : m_wnd->m_pImpl->timers) {
+    for (auto& [id, timer] : m_wnd->m_pImpl->timers) {
         if (timer.qtId == event->timerId()) {
-            const UINT_PTR nIDEvent = id; // the handler may replace the timer
-            m_wnd->DispatchWindowMessage(WM_TIMER, nIDEvent, 0);
+            timer.due = true;
+            PostTick();
             return;
         }
     }
+}
+
+// Low priority: every message posted before or after it, that is not handled yet,
+// goes first.
+void TimerHost::PostTick()
+{
+    if (m_tickPosted)
+        return;
+    m_tickPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(TickEventType()), Qt::LowEventPriority);
+}
+
+bool TimerHost::event(QEvent* event)
+{
+    if (event->type() != TickEventType())
+        return QObject::event(event);
+    m_tickPosted = false;
+    // Input and close requests come from the window system's own queue, which the
+    // event loop empties after the posted events: wait for it.
+    if (QWindowSystemInterface::windowSystemEventsQueued() > 0) {
+        PostTick();
+        return true;
+    }
+    UINT_PTR nIDEvent = 0;
+    bool found = false;
+    for (auto& [id, timer] : m_wnd->m_pImpl->timers) {
+        if (!timer.due)
+            continue;
+        if (found) {
+            PostTick(); // the next due timer ticks on a later turn
+            break;
+        }
+        timer.due = false;
+        nIDEvent = id;
+        found = true;
+    }
+    // The handler may replace the timer or destroy the window: nothing of this object
+    // is touched after it.
+    if (found)
+        m_wnd->DispatchWindowMessage(WM_TIMER, nIDEvent, 0);
+    return true;
 }
 
 QWidget* OwnerWidget(CWnd* wnd)

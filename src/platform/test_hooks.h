@@ -40,6 +40,11 @@ MessageBoxHook GetMessageBoxHook();
 // accelerators first, then the focused window. Modifiers are FCONTROL, FSHIFT, FALT.
 // The window is shown and activated first.
 void PressKey(CWnd* wnd, UINT vk, UINT modifiers = 0);
+// Queues a key press and release (shortcuts included), or a request to close, on the
+// window's top-level the way the window system does: handled by the message loop
+// later, not now. Nothing is dispatched by the call itself.
+void QueueKey(CWnd* wnd, UINT vk, UINT modifiers = 0);
+void QueueClose(CWnd* wnd);
 // What the window system shows of a window (its native top-level for a frame).
 struct WindowInfo {
     int x, y;          // position of the window on the screen
