@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End-to-end: the real program renders a committed recording with no X display at all,
+# to an animated GIF (with its progress line) and to the final picture, which must be the
+# committed one; recordings it cannot play end it with a message and a failure status.
+# usage: render.sh PATH_TO_TESSVAN
+set -euo pipefail
+
+prog=$(realpath "${1:?usage: render.sh PATH_TO_TESSVAN}")
+here=$(cd "$(dirname "$0")" && pwd)
+src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
+work=$(mktemp -d /tmp/tessvan-render.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+recording=$src/tests/golden/replay_game_over.tvr
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# No display, no sound card, and no settings telling Qt where to draw.
+render() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u SDL_AUDIODRIVER \
+    "$prog" --data "${data:-$src/data}" --replay "$1" --render "$2" 2>"$work/stderr"
+}
+
+render "$recording" "$work/game.gif" || { cat "$work/stderr"; fail "rendering the GIF failed"; }
+grep -q "rendering: step 183 of 183" "$work/stderr" || { cat "$work/stderr"; fail "no progress line"; }
+frames=$(identify "$work/game.gif" | wc -l)
+[ "$frames" -gt 183 ] || fail "the GIF has $frames frames for 183 steps and the sequences"
+# The death faces hold half a second each: 50 hundredths.
+identify -format '%T\n' "$work/game.gif" | grep -qx 50 || fail "no picture of the GIF is held for a death face's 500 ms"
+
+render "$recording" "$work/final.png" || { cat "$work/stderr"; fail "rendering the PNG failed"; }
+differing=$(compare -metric AE "$work/final.png" "$src/tests/golden/replay_game_over_final.png" null: 2>&1 || true)
+[ "$differing" = "0" ] || fail "the final picture differs from the committed one in $differing pixels"
+
+# The GIF's last frame is the same picture, in the GIF's 256 colours.
+convert "$work/game.gif" -coalesce "$work/frame-%04d.png"
+last=$(ls "$work"/frame-*.png | tail -n 1)
+rmse=$(compare -metric RMSE "$last" "$work/final.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
+python3 -c "import sys; sys.exit(0 if float('$rmse') < 0.03 else 1)" ||
+  fail "the GIF's last frame is far from the final picture (RMSE $rmse)"
+
+refused() {
+  local what=$1 file=$2 says=$3 status=0
+  render "$file" "$work/refused.png" || status=$?
+  [ "$status" -eq 1 ] || fail "$what: status $status, not 1"
+  grep -q "$says" "$work/stderr" || { cat "$work/stderr"; fail "$what: the message does not say \"$says\""; }
+  [ ! -e "$work/refused.png" ] || fail "$what: a picture was written"
+}
+head -c 60 "$recording" >"$work/cut.tvr"
+refused "a truncated recording" "$work/cut.tvr" "truncated"
+refused "a missing recording" "$work/absent.tvr" "cannot be opened"
+mkdir -p "$work/data"
+cp -r "$src/data/backmap" "$src/data/level" "$work/data/"
+printf '#' | dd of="$work/data/level/2.lev" bs=1 seek=100 conv=notrunc status=none
+data=$work/data refused "other level files" "$recording" "level 2 (level/2.lev) differs"
+echo "PASS"
