@@ -268,6 +268,9 @@ int AfxWinMain(int argc, char** argv)
     QApplication qapp(qtArgc, argv);
     // The program ends when its main window closes, not when a message box does.
     qapp.setQuitOnLastWindowClosed(false);
+    // The installed desktop entry's name: Wayland desktops match the window to its menu
+    // entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tessvan.tessvan"));
     afx::InstallWindowHooks();
     app->m_argc = qtArgc; // Qt took its own options out
     app->m_argv = argv;
