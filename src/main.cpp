@@ -6,7 +6,9 @@
 #include "platform/afx.h"
 #include "platform/datadir.h"
 #include "platform/message_hooks.h"
+#include "platform/mmsystem.h"
 #include "platform/options.h"
+#include "platform/window_bridge.h"
 #include "res/Tessvan_rc.h"
 
 #include <cstdio>
@@ -101,6 +103,8 @@ int main(int argc, char** argv)
         return 2;
     }
     SetProgramOptions(options);
+    // No sound plays before New Game: the sound stack opens once the window shows.
+    platform::WhenFirstFrameShown(platform::StartSoundStack);
 
     CGameRecorder recorder;
     if (!options.replayFile.empty()) {

@@ -15,6 +15,9 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
+#include <atomic>
+#include <thread>
+
 using namespace audiotest;
 using namespace viewtest;
 using platform::test::AudioCall;
@@ -388,6 +391,79 @@ TEST(MusicInTheGame, AShortSongLoopsAtItsOwnPaceAndStopsWhenClosed)
         EXPECT_NE(c.result, 0u) << c.what;
     }
     EXPECT_EQ(PlayingMusicDevice(), 0u);
+    platform::test::ShutdownAudio();
+}
+
+// Releases a held sound stack after a while should the test's own release never come:
+// a New Game that waited for the stack then fails instead of hanging.
+class HoldReleaser {
+public:
+    HoldReleaser()
+        : m_thread([this] {
+              for (int i = 0; i < 500 && !m_done; i++)
+                  SleepMs(10);
+              platform::test::HoldSoundStack(false);
+          })
+    {
+    }
+    ~HoldReleaser()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+TEST(MusicInTheGame, NewGameWhileTheSoundStackLoadsNeitherWaitsNorLosesTheMusic)
+{
+    GameDir g;
+    DiskCapture capture(g.tmp.file("heard.raw"));
+    platform::test::HoldSoundStack(true);
+    platform::StartSoundStack();
+    {
+        HoldReleaser releaser;
+        g.h->Command(ID_FILE_NEW);
+        EXPECT_EQ(PlayingMusicDevice(), 0u) << "New Game waited for the sound stack";
+        g.v->OnTimer(1);
+        g.h->Command(ID_FILE_NEW); // a restart while it still loads
+        EXPECT_EQ(PlayingMusicDevice(), 0u);
+        EXPECT_TRUE(g.v->m_bPlaying);
+        platform::test::HoldSoundStack(false);
+    }
+    platform::test::WaitForSoundStack();
+    EXPECT_EQ(PlayingMusicDevice(), g.v->m_midi.m_nDeviceId) << "the last New Game's music plays once loaded";
+    EXPECT_EQ(OpenMusicDeviceCount(), 1);
+
+    PumpFor(*g.h, 700);
+    std::vector<double> heard = capture.Stop();
+    ASSERT_GT(LengthMs(heard), 300);
+    EXPECT_GT(Rms(heard, 0, LengthMs(heard)), 0.01) << "the music was heard";
+}
+
+TEST(MusicInTheGame, ASoundStackThatFailsToOpenLeavesTheGameSilentAndRunning)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    platform::test::ShutdownAudio();
+    GameDir g;
+    platform::test::HoldSoundStack(true);
+    platform::StartSoundStack();
+    g.h->Command(ID_FILE_NEW); // asked before the failure is known
+    platform::test::HoldSoundStack(false);
+    platform::test::WaitForSoundStack();
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+
+    g.h->Command(ID_FILE_NEW); // and after
+    for (int i = 0; i < 5; i++) {
+        g.h->clock.Advance(1000);
+        g.v->OnTimer(1);
+    }
+    EXPECT_TRUE(g.v->m_bPlaying);
+    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_TRUE(sndPlaySoundA("sound\\Eat.wav", SND_ASYNC)) << "effects are silent, not failing";
+    EXPECT_TRUE(g.h->messages.shown.empty());
     platform::test::ShutdownAudio();
 }
 

@@ -1,11 +1,17 @@
 // The audio device behind the multimedia services: SDL2_mixer opened on first use with
 // one channel for effects and the music stream (FluidSynth) for the sequencer. The
 // audio thread never runs game code: the end of a song only posts MM_MCINOTIFY to the
-// window that asked for it.
+// window that asked for it. Once the program starts the sound stack in the background,
+// the slow work (opening the audio device, starting a synthesizer for each song) runs
+// on a loader thread, so New Game never waits: a song asked to play before it is
+// loaded starts when it is.
 #include "platform/mmsystem_internal.h"
 
 #include "platform/soundfont.h"
 #include "platform/winuser.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <string>
 
@@ -57,17 +63,26 @@ void KeepInstrumentLibraryStarted()
 
 // --- the audio device ----------------------------------------------------------------
 
-// Opened on first use. Without an audio device everything stays silent; the attempt
-// is not repeated until ShutdownAudio.
+// Opened on first use, or by the loader thread once started; the window thread then
+// never waits for it and stays silent until it is open. Without an audio device
+// everything stays silent; the attempt is not repeated until ShutdownAudio.
 bool Audio::Ready()
 {
-    if (m_init != Init::NotTried)
-        return m_ready;
-    m_init = Init::Unavailable;
+    if (m_loader.Running())
+        return m_init.load(std::memory_order_acquire) == Init::Ready;
+    if (m_init == Init::NotTried)
+        OpenStack();
+    return m_ready;
+}
+
+void Audio::OpenStack()
+{
     // The game's own window system handles Ctrl+C and the like.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        m_init.store(Init::Unavailable, std::memory_order_release);
+        return;
+    }
     const std::string soundFonts = platform::FindSoundFonts();
     if (!soundFonts.empty())
         Mix_SetSoundFonts(soundFonts.c_str());
@@ -76,7 +91,8 @@ bool Audio::Ready()
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kMixChunkFrames) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        m_init.store(Init::Unavailable, std::memory_order_release);
+        return;
     }
     int rate = kSampleRate, channels = 2;
     Uint16 format = AUDIO_S16SYS;
@@ -87,13 +103,65 @@ bool Audio::Ready()
     Mix_HookMusicFinished(OnMusicFinished);
     Mix_SetPostMix(OnMixed, nullptr);
     m_chime = MakeChime();
-    m_init = Init::Ready;
     m_ready = true;
-    return true;
+    m_init.store(Init::Ready, std::memory_order_release);
+}
+
+// A song's synthesizer: the slow part of an open. Null when the synthesizer (or its
+// sound font) is missing or the file is no MIDI song after all.
+Mix_Music* Audio::LoadSong(const std::string& path)
+{
+    if (g_audio.m_init.load(std::memory_order_acquire) != Init::Ready)
+        return nullptr;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (music && Mix_GetMusicType(music) != MUS_MID) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+    return music;
+}
+
+void Audio::StartLoader()
+{
+    if (m_loader.Running() || m_init != Init::NotTried)
+        return; // already open on this thread: nothing slow is left but the songs
+    m_loader.Start([] { g_audio.OpenStack(); }, &Audio::LoadSong, [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { g_audio.TakeLoadedSongs(); }, Qt::QueuedConnection);
+    });
+}
+
+// Songs loaded for devices closed meanwhile are freed; a play asked for meanwhile
+// starts now; a song that could not be loaded leaves its device silent.
+void Audio::TakeLoadedSongs()
+{
+    for (LoadedSong& song : m_loader.TakeLoaded()) {
+        auto it = m_devices.find(song.id);
+        if (it == m_devices.end() || !it->second.loading) {
+            if (song.music)
+                Mix_FreeMusic(song.music);
+            continue;
+        }
+        MusicDevice& dev = it->second;
+        dev.loading = false;
+        dev.music = song.music;
+        dev.frames = uint64_t(std::llround(dev.seconds * m_rate));
+        const bool play = dev.playPending;
+        dev.playPending = false;
+        if (play && dev.music)
+            StartPlay(song.id, dev, dev.notifyWnd);
+    }
+}
+
+void Audio::WaitForLoader()
+{
+    m_loader.WaitIdle();
+    TakeLoadedSongs();
 }
 
 void Audio::Shutdown()
 {
+    m_loader.Stop();
     if (m_ready) {
         g_playback.Clear();
         Mix_HookMusicFinished(nullptr);
@@ -101,7 +169,8 @@ void Audio::Shutdown()
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         for (auto& [id, dev] : m_devices)
-            Mix_FreeMusic(dev.music);
+            if (dev.music)
+                Mix_FreeMusic(dev.music);
         if (m_effect)
             Mix_FreeChunk(m_effect);
         if (m_chime)
@@ -120,11 +189,126 @@ void Audio::Shutdown()
     injected.clear();
 }
 
+// --- the loader thread -----------------------------------------------------------------
+
+void Loader::Start(void (*openStack)(), Mix_Music* (*loadSong)(const std::string&), void (*wake)())
+{
+    if (Running())
+        return;
+    m_openStack = openStack;
+    m_loadSong = loadSong;
+    m_wake = wake;
+    m_stop = false;
+    m_busy = true; // the stack comes first
+    m_thread = std::thread([this] { Run(); });
+}
+
+void Loader::Stop()
+{
+    if (Running()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wakeLoader.notify_all();
+        m_thread.join();
+    }
+    for (LoadedSong& song : m_done)
+        if (song.music)
+            Mix_FreeMusic(song.music);
+    m_done.clear();
+    m_jobs.clear();
+    m_held = false;
+}
+
+void Loader::QueueSong(MCIDEVICEID id, const std::string& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back({id, path});
+    }
+    m_wakeLoader.notify_all();
+}
+
+std::vector<LoadedSong> Loader::TakeLoaded()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<LoadedSong> taken;
+    taken.swap(m_done);
+    return taken;
+}
+
+void Loader::WaitIdle()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return !Running() || m_held || (!m_busy && m_jobs.empty()); });
+}
+
+void Loader::Hold(bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = held;
+    }
+    m_wakeLoader.notify_all();
+    m_idle.notify_all();
+}
+
+void Loader::Run()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wakeLoader.wait(lock, [this] { return m_stop || !m_held; });
+        if (m_stop)
+            return;
+    }
+    m_openStack();
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_busy = false;
+            m_idle.notify_all();
+            m_wakeLoader.wait(lock, [this] { return m_stop || (!m_held && !m_jobs.empty()); });
+            if (m_stop)
+                return;
+            job = m_jobs.front();
+            m_jobs.pop_front();
+            m_busy = true;
+        }
+        Mix_Music* music = m_loadSong(job.path);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done.push_back({job.id, music});
+        }
+        m_wake();
+    }
+}
+
 } // namespace platform::audio
 
 using platform::audio::g_audio;
 
+namespace platform {
+
+void StartSoundStack()
+{
+    g_audio.StartLoader();
+}
+
+} // namespace platform
+
 namespace platform::test {
+
+void WaitForSoundStack()
+{
+    g_audio.WaitForLoader();
+}
+
+void HoldSoundStack(bool held)
+{
+    g_audio.HoldLoader(held);
+}
 
 void StartAudioLog()
 {
@@ -156,6 +340,7 @@ void FailNextMciCommand(UINT uMsg, MCIERROR error)
 
 MCIDEVICEID PlayingMusicDevice()
 {
+    g_audio.TakeLoadedSongs();
     return g_audio.PlayingDevice();
 }
 

@@ -80,3 +80,11 @@ struct MCI_STATUS_PARMS {
 // Sends one command to a device (0 for MCI_OPEN). dwParam points to the command's
 // parameter block or is 0. Returns 0 or an MCIERR_ code.
 MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam);
+
+namespace platform {
+// Opens the sound stack on a thread of its own and from then on loads every song there,
+// so that no call here waits for it: until it is open the effects are silent, and a
+// song asked to play before it is loaded starts once it is. Called by the program once
+// its first frame is on the screen; without it everything happens on first use.
+void StartSoundStack();
+} // namespace platform

@@ -1,6 +1,6 @@
 // Platform-internal side of the multimedia services shared by their sources: the audio
-// device on SDL2_mixer, the effect channel, the sequencer devices and the song whose end
-// the audio thread reports.
+// device on SDL2_mixer, the effect channel, the sequencer devices, the song whose end
+// the audio thread reports, and the loader thread that does the slow work once started.
 #pragma once
 
 #include "platform/mmsystem.h"
@@ -9,8 +9,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::audio {
@@ -110,6 +115,53 @@ struct MusicDevice {
     Mix_Music* music = nullptr;
     uint64_t frames = 0; // length of the song in frames of the mixer
     bool atEnd = false;
+    double seconds = 0;
+    bool loading = false;     // the loader thread is still making its synthesizer
+    bool playPending = false; // asked to play while loading: starts once loaded
+    HWND notifyWnd = nullptr; // of that pending play
+};
+
+// A song the loader has made (null when it could not), for the window thread to take.
+struct LoadedSong {
+    MCIDEVICEID id;
+    Mix_Music* music;
+};
+
+// The thread that does the sound stack's slow work in order: first the audio device,
+// then one song per open. Finished songs wait in a list for the window thread, which
+// is woken through the window system's event queue (or takes them at its next call).
+class Loader {
+public:
+    ~Loader() { Stop(); }
+    bool Running() const { return m_thread.joinable(); }
+    void Start(void (*openStack)(), Mix_Music* (*loadSong)(const std::string&), void (*wake)());
+    // Joins the thread (after the song it is making) and frees what was not taken.
+    void Stop();
+    void QueueSong(MCIDEVICEID id, const std::string& path);
+    std::vector<LoadedSong> TakeLoaded();
+    // Until nothing is left to do, or the loader is held.
+    void WaitIdle();
+    void Hold(bool held);
+
+private:
+    struct Job {
+        MCIDEVICEID id;
+        std::string path;
+    };
+    void Run();
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wakeLoader;
+    std::condition_variable m_idle;
+    std::deque<Job> m_jobs;
+    std::vector<LoadedSong> m_done;
+    bool m_busy = false;
+    bool m_stop = false;
+    bool m_held = false;
+    void (*m_openStack)() = nullptr;
+    Mix_Music* (*m_loadSong)(const std::string&) = nullptr;
+    void (*m_wake)() = nullptr;
 };
 
 class Audio {
@@ -119,8 +171,20 @@ public:
     bool Ready();
     void Shutdown();
 
+    // The loader thread's side.
+    void OpenStack();
+    static Mix_Music* LoadSong(const std::string& path);
+    // The window thread's side: starts the loader, takes the songs it has made.
+    void StartLoader();
+    void TakeLoadedSongs();
+    void WaitForLoader();
+    void HoldLoader(bool held) { m_loader.Hold(held); }
+
     BOOL PlaySound(LPCSTR name, UINT flags);
-    bool EffectPlaying() const { return m_ready && Mix_Playing(kEffectChannel); }
+    bool EffectPlaying() const
+    {
+        return m_init.load(std::memory_order_acquire) == Init::Ready && Mix_Playing(kEffectChannel);
+    }
 
     MCIERROR Command(MCIDEVICEID id, UINT msg, DWORD_PTR flags, DWORD_PTR param);
     void FinishMusic(MCIDEVICEID id);
@@ -143,11 +207,14 @@ private:
     MCIERROR Status(MusicDevice& dev, DWORD_PTR flags, MCI_STATUS_PARMS* p);
     MCIERROR Play(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags, MCI_PLAY_PARMS* p);
     MCIERROR Seek(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags);
+    MCIERROR StartPlay(MCIDEVICEID id, MusicDevice& dev, HWND wnd);
     bool IsPlaying(MCIDEVICEID id);
     void StopMusic();
 
-    Init m_init = Init::NotTried;
+    // Written by the loader thread until it has opened the stack, then only read.
+    std::atomic<Init> m_init{Init::NotTried};
     bool m_ready = false;
+    Loader m_loader;
     int m_rate = kSampleRate;
     Mix_Chunk* m_effect = nullptr; // the loaded file on the effect channel (owned)
     Mix_Chunk* m_chime = nullptr;  // the default sound

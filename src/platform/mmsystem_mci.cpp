@@ -62,19 +62,32 @@ MCIERROR Audio::Open(DWORD_PTR flags, MCI_OPEN_PARMS* p)
     if (!info.ok)
         return MCIERR_INVALID_FILE;
 
+    if (m_loader.Running()) {
+        if (m_init.load(std::memory_order_acquire) == Init::Unavailable)
+            return MCIERR_HARDWARE;
+        // The device exists at once; its song follows from the loader thread.
+        MCIDEVICEID id = m_nextId++;
+        MusicDevice dev;
+        dev.seconds = info.seconds;
+        dev.loading = true;
+        m_devices[id] = dev;
+        m_loader.QueueSong(id, path);
+        p->wDeviceID = id;
+        return 0;
+    }
     if (!Ready())
         return MCIERR_HARDWARE;
     // The file is sound, so a refusal here means the synthesizer (or its sound font)
     // is missing.
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    Mix_Music* music = LoadSong(path);
     if (!music)
         return MCIERR_SEQ_NOMIDIPRESENT;
-    if (Mix_GetMusicType(music) != MUS_MID) {
-        Mix_FreeMusic(music);
-        return MCIERR_INVALID_FILE;
-    }
     MCIDEVICEID id = m_nextId++;
-    m_devices[id] = MusicDevice{music, uint64_t(std::llround(info.seconds * m_rate)), false};
+    MusicDevice dev;
+    dev.music = music;
+    dev.seconds = info.seconds;
+    dev.frames = uint64_t(std::llround(info.seconds * m_rate));
+    m_devices[id] = dev;
     p->wDeviceID = id;
     return 0;
 }
@@ -84,8 +97,9 @@ MCIERROR Audio::Close(MCIDEVICEID id)
     // A notification still owed is dropped with the device.
     if (m_mixerDevice == id)
         StopMusic();
-    Mix_FreeMusic(m_devices[id].music);
-    m_devices.erase(id);
+    if (m_devices[id].music)
+        Mix_FreeMusic(m_devices[id].music);
+    m_devices.erase(id); // a song still loading for it is freed when it comes
     return 0;
 }
 
@@ -110,6 +124,11 @@ MCIERROR Audio::Play(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags, MCI_PLAY
     if ((flags & MCI_NOTIFY) && !p)
         return MCIERR_NULL_PARAMETER_BLOCK;
     HWND wnd = (flags & MCI_NOTIFY) ? reinterpret_cast<HWND>(p->dwCallback) : nullptr;
+    if (dev.loading) {
+        dev.playPending = true;
+        dev.notifyWnd = wnd;
+        return 0;
+    }
     if (IsPlaying(id)) {
         // The new play supersedes the old one's notification, which is dropped.
         g_playback.ReplaceNotify(wnd);
@@ -119,6 +138,11 @@ MCIERROR Audio::Play(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags, MCI_PLAY
         PostNotice({wnd, id});
         return 0;
     }
+    return StartPlay(id, dev, wnd);
+}
+
+MCIERROR Audio::StartPlay(MCIDEVICEID id, MusicDevice& dev, HWND wnd)
+{
     StopMusic();
     g_playback.Start(id, wnd, dev.frames);
     if (Mix_PlayMusic(dev.music, 1) != 0) {
@@ -137,6 +161,7 @@ MCIERROR Audio::Seek(MCIDEVICEID id, MusicDevice& dev, DWORD_PTR flags)
     // Seeking stops a play; its notification is dropped.
     if (m_mixerDevice == id)
         StopMusic();
+    dev.playPending = false;
     dev.atEnd = false;
     return 0;
 }
@@ -203,6 +228,7 @@ using platform::audio::g_audio;
 
 MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam)
 {
+    g_audio.TakeLoadedSongs();
     MCIERROR result;
     auto injected = g_audio.injected.find(uMsg);
     if (injected != g_audio.injected.end()) {

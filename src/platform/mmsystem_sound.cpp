@@ -113,6 +113,7 @@ using platform::audio::g_audio;
 
 BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound)
 {
+    g_audio.TakeLoadedSongs();
     BOOL result = g_audio.PlaySound(pszSound, fuSound);
     if (g_audio.logging)
         g_audio.log.push_back({"sndPlaySound", pszSound ? pszSound : "", fuSound, 0, DWORD(result)});

@@ -108,5 +108,10 @@ MCIDEVICEID PlayingMusicDevice();
 int OpenMusicDeviceCount();
 // Whether an effect sound is sounding now.
 bool IsEffectPlaying();
+// Waits until the sound stack's thread (StartSoundStack) has nothing left to do, or is
+// held, and takes the songs it made.
+void WaitForSoundStack();
+// While held, the sound stack's thread starts nothing new: the stack "still loads".
+void HoldSoundStack(bool held);
 
 } // namespace platform::test

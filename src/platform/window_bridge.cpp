@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 WindowClientAreaFn g_clientArea = nullptr;
 WindowShowPixelsFn g_showPixels = nullptr;
+void (*g_firstFrameShown)() = nullptr;
 } // namespace
 
 void SetWindowBridge(WindowClientAreaFn clientArea, WindowShowPixelsFn showPixels)
@@ -28,8 +29,18 @@ void WindowShowPixels(HWND hWnd, int x, int y, int width, int height, const uint
     if (!hWnd || !pixels || width <= 0 || height <= 0)
         return;
     NotifyShowPixels(hWnd, x, y, width, height, pixels, pitchPixels);
-    if (g_showPixels)
-        g_showPixels(hWnd, x, y, width, height, pixels, pitchPixels);
+    if (!g_showPixels)
+        return;
+    g_showPixels(hWnd, x, y, width, height, pixels, pitchPixels);
+    if (void (*fn)() = g_firstFrameShown) {
+        g_firstFrameShown = nullptr;
+        fn();
+    }
+}
+
+void WhenFirstFrameShown(void (*fn)())
+{
+    g_firstFrameShown = fn;
 }
 
 } // namespace platform

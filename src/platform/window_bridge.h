@@ -22,4 +22,8 @@ typedef void (*WindowShowPixelsFn)(HWND hWnd, int x, int y, int width, int heigh
                                    int pitchPixels);
 void SetWindowBridge(WindowClientAreaFn clientArea, WindowShowPixelsFn showPixels);
 
+// Runs fn once, right after the first pixels have reached a window: work the first
+// frame need not wait for starts there.
+void WhenFirstFrameShown(void (*fn)());
+
 } // namespace platform
