@@ -388,14 +388,16 @@ HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcR
     if (hWnd)
         return BltToWindow(hWnd, dst, *src, srcBox, keyed);
 
-    Box visible = dst;
+    Box clipped{};
     if (m_clipper) {
-        visible = Intersect(dst, Bounds());
-        if (visible.Empty())
+        clipped = Intersect(dst, Bounds());
+        if (clipped.Empty())
             return DD_OK;
     } else if (!Contains(Bounds(), dst)) {
         return DDERR_INVALIDRECT;
     }
+    // Not a copy of dst: a sprite blit's cost is mostly its bookkeeping.
+    const Box& visible = m_clipper ? clipped : dst;
     DropScaledCopies();
     const uint32_t* srcPixels = src->m_pixels;
     int srcPitch = src->m_width;
