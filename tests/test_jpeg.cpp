@@ -206,6 +206,34 @@ TEST_F(JpegTest, ReadRgbDecodesEveryKindOfPictureAsImageMagickDoes)
     }
 }
 
+TEST_F(JpegTest, TheBottomUpDecodeIsTheRgbDecodeRearrangedForGdi)
+{
+    for (const DecodeCase& c : kDecodeCases) {
+        if (!c.convertArgs)
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::string file = Convert(c.convertArgs, "picture.jpg");
+        Rgb rgb;
+        rgb.p = JpegFile::ReadRgb(file.c_str(), &rgb.w, &rgb.h);
+        ASSERT_NE(rgb.p, nullptr);
+        UINT w = 0, h = 0, rowBytes = 0;
+        BYTE* dib = JpegFile::ReadBottomUpBgr(file.c_str(), &w, &h, &rowBytes);
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(w, rgb.w);
+        EXPECT_EQ(h, rgb.h);
+        EXPECT_EQ(rowBytes, (w * 24 + 31) / 32 * 4);
+        int wrong = 0;
+        for (UINT y = 0; y < h; ++y)
+            for (UINT x = 0; x < w; ++x) {
+                const BYTE* want = rgb.at(x, y);
+                const BYTE* got = dib + (size_t)(h - 1 - y) * rowBytes + x * 3;
+                wrong += got[0] != want[2] || got[1] != want[1] || got[2] != want[0];
+            }
+        EXPECT_EQ(wrong, 0);
+        free(dib);
+    }
+}
+
 TEST_F(JpegTest, GreyscalePictureGivesThreeEqualBytesPerPixel)
 {
     const std::string file = Convert("-size 33x17 -seed 3 plasma:fractal -colorspace Gray", "grey.jpg");

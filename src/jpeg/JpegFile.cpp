@@ -111,8 +111,20 @@ void JpegFile::ShowLibraryMessage(jpeg_common_struct* pInfo)
 
 BYTE* JpegFile::ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight)
 {
+    UINT nRowBytes = 0;
+    return Decode(pszFileName, pWidth, pHeight, &nRowBytes, false);
+}
+
+BYTE* JpegFile::ReadBottomUpBgr(const char* pszFileName, UINT* pWidth, UINT* pHeight, UINT* pRowBytes)
+{
+    return Decode(pszFileName, pWidth, pHeight, pRowBytes, true);
+}
+
+BYTE* JpegFile::Decode(const char* pszFileName, UINT* pWidth, UINT* pHeight, UINT* pRowBytes, bool bBottomUpBgr)
+{
     *pWidth = 0;
     *pHeight = 0;
+    *pRowBytes = 0;
 
     // Both change or matter after setjmp, so they must not live in registers.
     FILE* volatile pFile = OpenDataFile(pszFileName, "rb");
@@ -164,7 +176,8 @@ BYTE* JpegFile::ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight)
     jpeg_start_decompress(&info);
     RefuseIfTooLarge(&info, info.output_width, info.output_height);
 
-    const size_t nRowBytes = (size_t)info.output_width * 3;
+    const size_t nPixelBytes = (size_t)info.output_width * 3;
+    const size_t nRowBytes = bBottomUpBgr ? (nPixelBytes + 3) / 4 * 4 : nPixelBytes;
     pOut = (BYTE*)malloc(nRowBytes * info.output_height);
     if (!pOut) {
         AfxMessageBox("JpegFile :\nOut of memory", MB_ICONERROR);
@@ -174,16 +187,18 @@ BYTE* JpegFile::ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight)
     }
     *pWidth = info.output_width;
     *pHeight = info.output_height;
+    *pRowBytes = (UINT)nRowBytes;
 
     JSAMPARRAY ppLine = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                   info.output_width * info.output_components, 1);
     const bool bAdobeInverted = info.saw_Adobe_marker;
     while (info.output_scanline < info.output_height) {
         jpeg_read_scanlines(&info, ppLine, 1);
-        BYTE* pRow = pOut + (size_t)(info.output_scanline - 1) * nRowBytes;
+        const size_t nRow = bBottomUpBgr ? info.output_height - info.output_scanline : info.output_scanline - 1;
+        BYTE* pRow = pOut + nRow * nRowBytes;
         switch (info.out_color_components) {
         case 3:
-            memcpy(pRow, ppLine[0], nRowBytes);
+            memcpy(pRow, ppLine[0], nPixelBytes);
             break;
         case 1:
             CopyGreyRow(pRow, ppLine[0], info.output_width);
@@ -192,6 +207,8 @@ BYTE* JpegFile::ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight)
             CopyCmykRow(pRow, ppLine[0], info.output_width, bAdobeInverted);
             break;
         }
+        if (bBottomUpBgr)
+            SwapRedBlue(pRow, info.output_width, 1);
     }
 
     jpeg_finish_decompress(&info);

@@ -17,6 +17,11 @@ public:
     // when it cannot.
     static BYTE* ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight);
 
+    // The same decode straight into the layout GDI takes: blue, green, red, rows
+    // padded to a multiple of 4 bytes (*pRowBytes), bottom row first. What ReadRgb,
+    // SwapRedBlue, PadRows and FlipRows make together, without the copies between.
+    static BYTE* ReadBottomUpBgr(const char* pszFileName, UINT* pWidth, UINT* pHeight, UINT* pRowBytes);
+
     // Red-green-blue becomes blue-green-red, in place. 0 for a null buffer.
     static BOOL SwapRedBlue(BYTE* pBuf, UINT nWidth, UINT nHeight);
 
@@ -33,6 +38,7 @@ public:
     static const size_t MAX_RGB_BYTES = 64u << 20;
 
 private:
+    static BYTE* Decode(const char* pszFileName, UINT* pWidth, UINT* pHeight, UINT* pRowBytes, bool bBottomUpBgr);
     // The library's error_exit: shows the message and never returns to the library.
     static void FatalErrorExit(jpeg_common_struct* pInfo);
     // The library's output_message: shows a warning and lets decoding go on.

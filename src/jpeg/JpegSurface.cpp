@@ -1,4 +1,5 @@
-// Decodes a JPEG picture and lets GDI stretch it into a new off-screen surface.
+// Decodes a JPEG picture and lets GDI stretch it into a new off-screen surface; the
+// picture is decoded once, straight into the layout GDI takes, and never copied.
 #include "jpeg/JpegSurface.h"
 
 #include "jpeg/JpegFile.h"
@@ -25,16 +26,11 @@ static void FillBitmapHeader(BITMAPINFO* pInfo, UINT nWidth, UINT nHeight)
 
 LPDIRECTDRAWSURFACE LoadJpegSurface(LPDIRECTDRAW pDD, const char* pszFileName, int nWidth, int nHeight)
 {
-    UINT nPicWidth = 0, nPicHeight = 0;
-    BYTE* pRgb = JpegFile::ReadRgb(pszFileName, &nPicWidth, &nPicHeight);
-    if (!pRgb)
-        return nullptr;
-
     // GDI wants blue-green-red, rows padded to 4 bytes, bottom row first.
-    JpegFile::SwapRedBlue(pRgb, nPicWidth, nPicHeight);
-    UINT nRowBytes = 0;
-    BYTE* pPadded = JpegFile::PadRows(pRgb, nPicWidth, nPicHeight, &nRowBytes);
-    JpegFile::FlipRows(pPadded, nRowBytes, nPicHeight);
+    UINT nPicWidth = 0, nPicHeight = 0, nRowBytes = 0;
+    BYTE* pPadded = JpegFile::ReadBottomUpBgr(pszFileName, &nPicWidth, &nPicHeight, &nRowBytes);
+    if (!pPadded)
+        return nullptr;
 
     DDSURFACEDESC ddsd;
     memset(&ddsd, 0, sizeof(ddsd));
@@ -63,7 +59,6 @@ LPDIRECTDRAWSURFACE LoadJpegSurface(LPDIRECTDRAW pDD, const char* pszFileName, i
         pSurface->ReleaseDC(hdc);
     }
 
-    free(pRgb);
     free(pPadded);
     return pSurface;
 }
