@@ -121,7 +121,7 @@ inline std::vector<uint8_t> TinySoundFont()
     for (uint32_t i = 0; i < kFrames + 46; ++i) // a sample is followed by 46 silent frames
         samples = Cat({samples, le(i < kFrames ? ((i / 8) % 2 ? 8000u : uint32_t(-8000)) : 0u, 2)});
     auto preset = [&](const char* n, uint32_t bank, uint32_t bag) {
-        return Cat({name(n), le(0, 2), le(bank, 2), le(bag, 2), le(0, 12)});
+        return Cat({name(n), le(0, 2), le(bank, 2), le(bag, 2), std::vector<uint8_t>(12, 0)});
     };
     auto sample = [&](const char* n, uint32_t end, uint32_t rate, uint32_t type) {
         return Cat({name(n), le(0, 4), le(end, 4), le(end ? 8 : 0, 4), le(end ? end - 8 : 0, 4), le(rate, 4),
