@@ -1,6 +1,9 @@
 // Recording games at the boundary and playing them back: a randomised pilot's games
-// replay to the same picture at every step, and every way a game ends is saved.
+// replay to the same picture at every step, every way a game ends is saved, and taking
+// a step down costs no allocation.
 #include "Replay.h"
+#include "platform/message_hooks.h"
+#include "support/AllocationCounter.h"
 #include "support/Autopilot.h"
 #include "view_fixture.h"
 
@@ -124,4 +127,30 @@ TEST(Replay, ARandomisedPilotsGamesReplayToTheSamePictureAtEveryStep)
         EXPECT_EQ(at, game.digests.size()) << "game " << g << " differs first at step " << at + 1;
         EXPECT_EQ(replayed.digests.size(), game.digests.size()) << "game " << g;
     }
+}
+
+TEST(Replay, RecordingStepsKeysAndCalendarReadsAllocatesNothingWhileTheListHasRoom)
+{
+    GameDir game;
+    CGameRecorder recorder;
+    recorder.Install();
+    game.h->Command(ID_FILE_NEW);
+    ASSERT_TRUE(game.v->m_bPlaying);
+    // The recorder's share of a step, without the game's own (which grows the creature).
+    const platform::MessageHooks hooks = platform::GetMessageHooks();
+    const HWND hView = game.v->m_hWnd;
+    g_allocations = 0;
+    g_countAllocations = true;
+    for (int i = 0; i < 1000; i++) {
+        hooks.before(hooks.ctx, hView, WM_KEYDOWN, VK_UP, 1);
+        hooks.after(hooks.ctx, hView, WM_KEYDOWN, VK_UP, 1);
+        hooks.before(hooks.ctx, hView, WM_TIMER, 1, 0);
+        GetCalendarTime();
+        hooks.after(hooks.ctx, hView, WM_TIMER, 1, 0);
+    }
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    recorder.FinishGame(platform::RecordedEnd::Closed);
+    EXPECT_EQ(recorder.m_last.steps, 1000u);
+    EXPECT_EQ(recorder.m_last.events.size(), 2000u + 1); // and the read New Game made
 }

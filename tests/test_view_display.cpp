@@ -1,48 +1,12 @@
 // The view's display: every surface and sprite made once with the right size and key,
 // each failure of its creation reported with its own words, release, and presenting
 // (a lost screen surface, no heap allocation per frame).
+#include "support/AllocationCounter.h"
 #include "view_fixture.h"
 
 #include "platform/gdi.h"
 #include "platform/test_hooks.h"
 #include "platform/window_bridge.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts the program's heap allocations while a test asks for it.
-static std::atomic<bool> g_countAllocations{false};
-static std::atomic<long> g_allocations{0};
-
-// Every plain form is replaced, so each allocation is freed by its own family.
-static void* CountedAlloc(std::size_t n) noexcept
-{
-    if (g_countAllocations)
-        g_allocations++;
-    return std::malloc(n ? n : 1);
-}
-
-void* operator new(std::size_t n)
-{
-    if (void* p = CountedAlloc(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n)
-{
-    if (void* p = CountedAlloc(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace viewtest;
 
