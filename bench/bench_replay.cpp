@@ -43,7 +43,7 @@ double ThreadCpuMs()
 struct OneLevelGame {
     OneLevelGame()
     {
-        const fs::path data = fs::path(__FILE__).parent_path().parent_path() / "data";
+        const fs::path data = fs::path(TESSVAN_SOURCE_DIR) / "data";
         dir = fs::temp_directory_path() / ("tessvan-bench-replay-" + std::to_string(getpid()));
         g_dir = dir;
         std::atexit(RemoveDir);
