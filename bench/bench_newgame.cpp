@@ -105,7 +105,7 @@ void MeasureLatency(int runs)
     for (int run = 0; run < runs; run++) {
         p.view->OnGameEnd();
         p.view->m_midi.Close();
-        Program::PumpFor(400); // silence in the file before Ctrl+N
+        Program::PumpFor(1500); // a player's pause: silence in the file before Ctrl+N
         const size_t before = std::filesystem::exists(kDiskAudioFile) ? std::filesystem::file_size(kDiskAudioFile) : 0;
         auto start = Clock::now();
         platform::test::PressKey(p.frame, 'N', FCONTROL);

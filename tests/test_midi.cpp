@@ -437,6 +437,9 @@ TEST(MusicInTheGame, NewGameWhileTheSoundStackLoadsNeitherWaitsNorLosesTheMusic)
     platform::test::WaitForSoundStack();
     EXPECT_EQ(PlayingMusicDevice(), g.v->m_midi.m_nDeviceId) << "the last New Game's music plays once loaded";
     EXPECT_EQ(OpenMusicDeviceCount(), 1);
+    // Once the stack is ready a New Game's music starts with it: its song was made ahead.
+    g.h->Command(ID_FILE_NEW);
+    EXPECT_EQ(PlayingMusicDevice(), g.v->m_midi.m_nDeviceId);
 
     PumpFor(*g.h, 700);
     std::vector<double> heard = capture.Stop();

@@ -16,6 +16,9 @@
 #include <string>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform::audio {
 
@@ -136,6 +139,12 @@ void Audio::StartLoader()
 void Audio::TakeLoadedSongs()
 {
     for (LoadedSong& song : m_loader.TakeLoaded()) {
+        if (song.id == 0) {
+            FreeSpare();
+            m_spare = song.music;
+            m_sparePath = song.path;
+            continue;
+        }
         auto it = m_devices.find(song.id);
         if (it == m_devices.end() || !it->second.loading) {
             if (song.music)
@@ -153,6 +162,15 @@ void Audio::TakeLoadedSongs()
     }
 }
 
+void Audio::FreeSpare()
+{
+    if (m_spare)
+        Mix_FreeMusic(m_spare);
+    m_spare = nullptr;
+    m_sparePath.clear();
+    m_spareComing = false;
+}
+
 void Audio::WaitForLoader()
 {
     m_loader.WaitIdle();
@@ -162,6 +180,7 @@ void Audio::WaitForLoader()
 void Audio::Shutdown()
 {
     m_loader.Stop();
+    FreeSpare();
     if (m_ready) {
         g_playback.Clear();
         Mix_HookMusicFinished(nullptr);
@@ -199,6 +218,7 @@ void Loader::Start(void (*openStack)(), Mix_Music* (*loadSong)(const std::string
     m_loadSong = loadSong;
     m_wake = wake;
     m_stop = false;
+    m_lowered = false;
     m_busy = true; // the stack comes first
     m_thread = std::thread([this] { Run(); });
 }
@@ -276,10 +296,16 @@ void Loader::Run()
             m_jobs.pop_front();
             m_busy = true;
         }
+        if (job.id == 0 && !m_lowered) {
+            // Spares are made while a game runs: below the window thread, so that they
+            // never delay a frame. From here on every song waits its turn behind it.
+            setpriority(PRIO_PROCESS, (id_t)syscall(SYS_gettid), 10);
+            m_lowered = true;
+        }
         Mix_Music* music = m_loadSong(job.path);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_done.push_back({job.id, music});
+            m_done.push_back({job.id, music, job.path});
         }
         m_wake();
     }

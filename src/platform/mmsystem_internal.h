@@ -121,10 +121,12 @@ struct MusicDevice {
     HWND notifyWnd = nullptr; // of that pending play
 };
 
-// A song the loader has made (null when it could not), for the window thread to take.
+// A song the loader has made (null when it could not), for the window thread to take;
+// for device 0 it is the spare of its file.
 struct LoadedSong {
     MCIDEVICEID id;
     Mix_Music* music;
+    std::string path;
 };
 
 // The thread that does the sound stack's slow work in order: first the audio device,
@@ -159,6 +161,7 @@ private:
     bool m_busy = false;
     bool m_stop = false;
     bool m_held = false;
+    bool m_lowered = false; // the thread's priority
     void (*m_openStack)() = nullptr;
     Mix_Music* (*m_loadSong)(const std::string&) = nullptr;
     void (*m_wake)() = nullptr;
@@ -179,6 +182,7 @@ public:
     void TakeLoadedSongs();
     void WaitForLoader();
     void HoldLoader(bool held) { m_loader.Hold(held); }
+    void FreeSpare();
 
     BOOL PlaySound(LPCSTR name, UINT flags);
     bool EffectPlaying() const
@@ -215,6 +219,11 @@ private:
     std::atomic<Init> m_init{Init::NotTried};
     bool m_ready = false;
     Loader m_loader;
+    // One song made ahead for the file opened last, so that the next open of it (the
+    // next New Game) plays at once instead of after its synthesizer has started.
+    Mix_Music* m_spare = nullptr;
+    std::string m_sparePath;
+    bool m_spareComing = false;
     int m_rate = kSampleRate;
     Mix_Chunk* m_effect = nullptr; // the loaded file on the effect channel (owned)
     Mix_Chunk* m_chime = nullptr;  // the default sound

@@ -65,13 +65,27 @@ MCIERROR Audio::Open(DWORD_PTR flags, MCI_OPEN_PARMS* p)
     if (m_loader.Running()) {
         if (m_init.load(std::memory_order_acquire) == Init::Unavailable)
             return MCIERR_HARDWARE;
-        // The device exists at once; its song follows from the loader thread.
+        // The device exists at once, with the spare song made for its file if there is
+        // one; else its song follows from the loader thread.
         MCIDEVICEID id = m_nextId++;
         MusicDevice dev;
         dev.seconds = info.seconds;
-        dev.loading = true;
+        if (m_spare && m_sparePath == path) {
+            dev.music = m_spare;
+            dev.frames = uint64_t(std::llround(info.seconds * m_rate));
+            m_spare = nullptr;
+            m_spareComing = false;
+        } else {
+            dev.loading = true;
+            m_loader.QueueSong(id, path);
+        }
         m_devices[id] = dev;
-        m_loader.QueueSong(id, path);
+        if (!m_spareComing || m_sparePath != path) {
+            FreeSpare();
+            m_sparePath = path;
+            m_spareComing = true;
+            m_loader.QueueSong(0, path); // after the device's own
+        }
         p->wDeviceID = id;
         return 0;
     }
