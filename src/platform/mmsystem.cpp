@@ -132,6 +132,15 @@ void Audio::StartLoader()
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { g_audio.TakeLoadedSongs(); }, Qt::QueuedConnection);
     });
+    // The loader wakes the window thread through the application: it must be done
+    // before the application goes.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { g_audio.StopLoader(); });
+}
+
+void Audio::StopLoader()
+{
+    m_loader.Stop();
 }
 
 // Songs loaded for devices closed meanwhile are freed; a play asked for meanwhile

@@ -182,6 +182,7 @@ public:
     void TakeLoadedSongs();
     void WaitForLoader();
     void HoldLoader(bool held) { m_loader.Hold(held); }
+    void StopLoader();
     void FreeSpare();
 
     BOOL PlaySound(LPCSTR name, UINT flags);
