@@ -3,6 +3,7 @@
 // program changes into it.
 #include "platform/datadir.h"
 #include "platform/options.h"
+#include "support/DeepFolder.h"
 #include "support/ViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <climits>
 
 namespace fs = std::filesystem;
 
@@ -96,6 +99,26 @@ TEST(DataFolderTest, AFolderWithLevelOneIsPlayedInPlaceWithArgumentsAsTyped)
     std::string error;
     ASSERT_TRUE(platform::EnterDataFolder(a.options, t.exe, "../share/tessvan", error)) << error;
     EXPECT_EQ(fs::current_path(), fs::path(t.own));
+    EXPECT_EQ(a.Rest(), std::vector<std::string>{"game.tsv"});
+}
+
+TEST(DataFolderTest, AFolderWithLevelOneDeeperThanThePathLimitIsPlayedInPlace)
+{
+    Tree t;
+    ScopedCurrentDir cd(t.home);
+    DeepFolder deep(PATH_MAX + 100);
+    ASSERT_GT(deep.Length(), (size_t)PATH_MAX);
+    Touch("level/1.lev");
+    const int here = open(".", O_RDONLY | O_DIRECTORY);
+    Args a({"game.tsv"});
+    std::string error;
+    ASSERT_TRUE(platform::EnterDataFolder(a.options, t.exe, "../share/tessvan", error)) << error;
+    struct stat expected {}, actual {};
+    ASSERT_EQ(fstat(here, &expected), 0);
+    ASSERT_EQ(stat(".", &actual), 0);
+    close(here);
+    EXPECT_TRUE(expected.st_ino == actual.st_ino && expected.st_dev == actual.st_dev)
+        << "the installed folder was taken over the deep one that holds level 1";
     EXPECT_EQ(a.Rest(), std::vector<std::string>{"game.tsv"});
 }
 

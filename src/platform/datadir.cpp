@@ -73,6 +73,10 @@ bool EnterDataFolder(ProgramOptions& options, const std::string& executablePath,
 {
     static std::deque<std::string> s_arguments; // argv entries we rewrote; a deque never moves them
 
+    // Asked relatively, so that a current folder deeper than a path may be long is still found.
+    if (options.dataDir.empty() && HoldsFirstLevel("."))
+        return true;
+
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     const std::string chosen = ChooseDataFolder(options.dataDir, ec ? std::string() : here.string(),
