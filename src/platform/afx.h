@@ -18,7 +18,6 @@ class CDC {
 public:
     HDC m_hDC = nullptr;
     virtual ~CDC() = default;
-    HDC GetSafeHdc() const { return m_hDC; }
     int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
     COLORREF SetBkColor(COLORREF c) { return ::SetBkColor(m_hDC, c); }
     COLORREF SetTextColor(COLORREF c) { return ::SetTextColor(m_hDC, c); }
@@ -70,9 +69,7 @@ public:
     static CWnd* FromHandle(HWND hWnd);
 
     void GetClientRect(LPRECT lpRect) const;
-    void GetWindowRect(LPRECT lpRect) const;
     void ClientToScreen(POINT* lpPoint) const;
-    void ClientToScreen(LPRECT lpRect) const;
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer);
     BOOL KillTimer(UINT_PTR nIDEvent);
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
@@ -80,11 +77,8 @@ public:
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
     BOOL ShowWindow(int nCmdShow);
-    void CenterWindow();
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
-    CWnd* GetDlgItem(int nID) const;
-    void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck);
 
     // Framework defaults, called by handlers that pass a message on.
     void OnTimer(UINT_PTR nIDEvent);
@@ -112,7 +106,6 @@ public:
     virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
     virtual void Serialize(class CArchive& ar);
     void OnFileSave();
-    BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
     const char* GetTitle() const { return m_strTitle.c_str(); }
     void SetTitle(LPCSTR title) { m_strTitle = title ? title : ""; }
@@ -135,8 +128,6 @@ class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
     CArchive(FILE* file, Mode mode) : m_file(file), m_mode(mode) {}
-    BOOL IsStoring() const { return m_mode == store; }
-    BOOL IsLoading() const { return m_mode == load; }
     FILE* m_file;
 
 private:

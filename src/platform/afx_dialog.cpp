@@ -294,29 +294,6 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
     }
 }
 
-// --- controls as windows ------------------------------------------------------------
-
-CWnd* CWnd::GetDlgItem(int nID) const
-{
-    AfxDialogControl* c = FindControl(const_cast<CWnd*>(this), nID);
-    if (!c || !c->widget)
-        return nullptr;
-    if (!c->wnd) {
-        c->wnd = std::make_unique<CWnd>();
-        afx::AttachWidget(c->wnd.get(), c->widget, false);
-    }
-    return c->wnd.get();
-}
-
-void CWnd::CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck)
-{
-    if (!m_pImpl)
-        return;
-    for (AfxDialogControl& c : m_pImpl->controls)
-        if (c.radio && c.nID >= nIDFirst && c.nID <= nIDLast)
-            SetRadioChecked(c, c.nID == nIDCheck);
-}
-
 namespace platform::test {
 
 void SetDialogHook(DialogHook hook)

@@ -55,7 +55,6 @@ struct AfxDialogControl {
     bool radio;
     QPointer<QWidget> widget;
     QButtonGroup* group = nullptr; // the radio group it belongs to
-    std::unique_ptr<CWnd> wnd;     // made when the program asks for the control
 };
 
 // The native side of a CWnd.

@@ -204,16 +204,6 @@ void CWnd::GetClientRect(LPRECT lpRect) const
     }
 }
 
-void CWnd::GetWindowRect(LPRECT lpRect) const
-{
-    *lpRect = RECT{0, 0, 0, 0};
-    QWidget* w = WidgetOf(this);
-    if (!w)
-        return;
-    QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
 void CWnd::ClientToScreen(POINT* lpPoint) const
 {
     if (QWidget* w = WidgetOf(this)) {
@@ -221,16 +211,6 @@ void CWnd::ClientToScreen(POINT* lpPoint) const
         lpPoint->x = p.x();
         lpPoint->y = p.y();
     }
-}
-
-void CWnd::ClientToScreen(LPRECT lpRect) const
-{
-    POINT origin{0, 0};
-    ClientToScreen(&origin);
-    lpRect->left += origin.x;
-    lpRect->right += origin.x;
-    lpRect->top += origin.y;
-    lpRect->bottom += origin.y;
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
@@ -294,18 +274,6 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         w->activateWindow();
     }
     return wasVisible;
-}
-
-void CWnd::CenterWindow()
-{
-    QWidget* w = WidgetOf(this);
-    if (!w || !w->isWindow())
-        return;
-    QWidget* owner = w->parentWidget();
-    QRect area = owner ? owner->window()->frameGeometry()
-                       : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect());
-    if (area.isValid())
-        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)

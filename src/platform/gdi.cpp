@@ -152,16 +152,6 @@ void DeletePainterDC(HDC hdc)
 using platform::DcKind;
 using platform::DeviceContext;
 
-int SetStretchBltMode(HDC hdc, int mode)
-{
-    DeviceContext* dc = platform::ToDC(hdc);
-    if (!dc || mode < 1 || mode > HALFTONE)
-        return 0;
-    int old = dc->stretchMode;
-    dc->stretchMode = mode;
-    return old;
-}
-
 HDC CreateCompatibleDC(HDC hdc)
 {
     if (platform::g_failCreateCompatibleDC)

@@ -11,9 +11,6 @@
 #define DIB_RGB_COLORS 0u
 #define BI_RGB 0u
 
-#define COLORONCOLOR 3
-#define HALFTONE 4
-
 #define CLR_INVALID 0xFFFFFFFFu
 
 struct BITMAP {
@@ -60,7 +57,6 @@ int SetBkMode(HDC hdc, int mode);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 int SetTextCharacterExtra(HDC hdc, int extra);
-int SetStretchBltMode(HDC hdc, int mode);
 // Text in GBK (code page 936) bytes, drawn by its top-left corner in the context's
 // default font (WenQuanYi Micro Hei, system-font size).
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);

@@ -12,8 +12,6 @@ class QPainter;
 
 namespace platform {
 
-const int kBlackOnWhite = 1; // the stretch mode a new context starts with
-
 struct Bitmap {
     int width = 0;
     int height = 0;
@@ -35,7 +33,6 @@ struct DeviceContext {
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
     int charExtra = 0;
-    int stretchMode = kBlackOnWhite;
 };
 
 // Pixels a context draws on (surface pixels or its selected bitmap).
