@@ -106,7 +106,7 @@ QWidget* CreateControl(CDialog* dlg, const AFX_DIALOG_ITEM& item, QWidget* paren
 
 void BuildControls(CDialog* dlg, const AFX_DIALOG& tmpl, QWidget* window, const DialogUnits& du)
 {
-    std::vector<AfxDialogControl>& controls = dlg->m_pImpl->controls;
+    std::vector<AfxDialogControl>& controls = dlg->m_pImpl->dialog->controls;
     QButtonGroup* group = nullptr;
     for (int i = 0; i < tmpl.count; ++i) {
         const AFX_DIALOG_ITEM& item = tmpl.items[i];
@@ -137,9 +137,9 @@ void BuildControls(CDialog* dlg, const AFX_DIALOG& tmpl, QWidget* window, const 
 
 AfxDialogControl* FindControl(CWnd* wnd, int nID)
 {
-    if (!wnd || !wnd->m_pImpl)
+    if (!wnd || !wnd->m_pImpl || !wnd->m_pImpl->dialog)
         return nullptr;
-    for (AfxDialogControl& c : wnd->m_pImpl->controls)
+    for (AfxDialogControl& c : wnd->m_pImpl->dialog->controls)
         if (c.nID == nID)
             return &c;
     return nullptr;
@@ -191,8 +191,8 @@ int CDialog::DoModal()
     afx::AttachWidget(this, window);
     AfxWindowImpl* impl = m_pImpl.get();
     impl->style = tmpl->style;
-    impl->ended = false;
-    impl->modalResult = -1;
+    impl->dialog = std::make_unique<AfxDialogState>();
+    AfxDialogState& state = *impl->dialog;
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (tmpl->style & WS_SYSMENU)
@@ -208,17 +208,17 @@ int CDialog::DoModal()
     BuildControls(this, *tmpl, window, du);
 
     OnInitDialog();
-    if (!impl->ended) {
+    if (!state.ended) {
         if (g_dialogHook) {
             window->show();
             g_dialogHook(this);
-            if (!impl->ended)
+            if (!state.ended)
                 EndDialog(IDCANCEL); // a hook that forgets to close it must not hang the test
         } else {
             window->exec();
         }
     }
-    const int result = impl->modalResult;
+    const int result = state.modalResult;
     QWidget* owner = window->parentWidget();
     afx::DestroyNative(this);
     // As on Windows, the owner gets the keyboard back when its modal dialog closes.
@@ -254,10 +254,10 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 
 void CDialog::EndDialog(int nResult)
 {
-    if (!m_pImpl)
+    if (!m_pImpl || !m_pImpl->dialog)
         return;
-    m_pImpl->ended = true;
-    m_pImpl->modalResult = nResult;
+    m_pImpl->dialog->ended = true;
+    m_pImpl->dialog->modalResult = nResult;
     if (auto* window = qobject_cast<QDialog*>(m_pImpl->widget.data()))
         window->done(nResult);
 }
@@ -267,9 +267,9 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 {
     CWnd* dlg = pDX->m_pDlgWnd;
-    if (!dlg || !dlg->m_pImpl)
+    if (!dlg || !dlg->m_pImpl || !dlg->m_pImpl->dialog)
         return;
-    std::vector<AfxDialogControl>& controls = dlg->m_pImpl->controls;
+    std::vector<AfxDialogControl>& controls = dlg->m_pImpl->dialog->controls;
     size_t first = 0;
     while (first < controls.size() && controls[first].nID != nIDC)
         ++first;

@@ -197,12 +197,14 @@ QWidget* BuildFrameWindow(CFrameWnd* frame, CView* view, DWORD style, DWORD view
     auto* window = new FrameWidget(frame);
     AttachWidget(frame, window);
     frame->m_pImpl->style = style;
+    frame->m_pImpl->frame = std::make_unique<AfxFrameState>();
+    AfxFrameState& state = *frame->m_pImpl->frame;
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (menu) {
-        frame->m_pImpl->menuBar = BuildMenuBar(frame, *menu, window, &frame->m_pImpl->menus);
-        layout->setMenuBar(frame->m_pImpl->menuBar);
+        state.menuBar = BuildMenuBar(frame, *menu, window, &state.menus);
+        layout->setMenuBar(state.menuBar);
     }
     if (const AFX_ACCEL_TABLE* accels = AfxFindAccelerators(nIDResource))
         AddAccelerators(frame, *accels, window);

@@ -57,35 +57,37 @@ struct AfxDialogControl {
     QButtonGroup* group = nullptr; // the radio group it belongs to
 };
 
-// The native side of a CWnd.
+// What only a frame has: its menu bar and the menus in it.
+struct AfxFrameState {
+    QMenuBar* menuBar = nullptr;
+    std::vector<QMenu*> menus;
+};
+
+// What only a dialog has: its controls and how the modal run ended.
+struct AfxDialogState {
+    std::vector<AfxDialogControl> controls;
+    bool ended = false;
+    int modalResult = -1;
+};
+
+// The native side of a CWnd: what every window has, and the state of its kind (a view's
+// lives in its widget).
 struct AfxWindowImpl {
     explicit AfxWindowImpl(CWnd* owner) : timerHost(owner) {}
 
-    QPointer<QWidget> widget;   // the window itself
-    bool ownsWidget = true;     // false for controls that die with their dialog
+    QPointer<QWidget> widget; // the window itself
     afx::TimerHost timerHost;
     std::map<UINT_PTR, afx::WindowTimer> timers;
 
     // The paint cycle in progress on the window (CPaintDC draws through it).
     QPainter* painter = nullptr;
 
-    // Set while a repaint only shows the pixels the display hands over (no WM_PAINT
-    // for it): those pixels, wrapped without a copy, and where they go. The wrapper is
-    // only read while the display is handing them over.
-    bool showingPixels = false;
-    QImage shownPixels;
-    QRect shownRect;
-
     DWORD style = 0; // the window style it was created with
-    QMenuBar* menuBar = nullptr;
-    std::vector<QMenu*> menus;
-
-    // Dialogs: their controls and how the modal run ended.
-    std::vector<AfxDialogControl> controls;
-    bool ended = false;
-    int modalResult = -1;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
+
+    std::unique_ptr<AfxFrameState> frame;   // frames only
+    std::unique_ptr<AfxDialogState> dialog; // dialogs while they run
 };
 
 namespace afx {
@@ -96,8 +98,8 @@ void UnregisterWindow(HWND hWnd);
 bool IsLiveWindow(HWND hWnd);
 
 // Gives a CWnd its native window (a widget it owns) and a handle.
-void AttachWidget(CWnd* wnd, QWidget* widget, bool owned = true);
-// Deletes the native window (if owned), stops its timers, drops its handle.
+void AttachWidget(CWnd* wnd, QWidget* widget);
+// Deletes the native window, stops its timers, drops its handle.
 void DestroyNative(CWnd* wnd);
 
 QWidget* WidgetOf(const CWnd* wnd);

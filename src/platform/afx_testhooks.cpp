@@ -26,9 +26,9 @@ UINT TimerPeriod(const CWnd* wnd, UINT_PTR nIDEvent)
 
 BOOL IsCommandEnabled(CFrameWnd* frame, UINT nID)
 {
-    if (!frame || !frame->m_pImpl)
+    if (!frame || !frame->m_pImpl || !frame->m_pImpl->frame)
         return FALSE;
-    for (QMenu* menu : frame->m_pImpl->menus) {
+    for (QMenu* menu : frame->m_pImpl->frame->menus) {
         for (QAction* action : menu->actions()) {
             if (action->data().isValid() && action->data().toUInt() == nID && !action->menu()) {
                 // What the user sees when the menu opens.
@@ -140,9 +140,9 @@ WindowInfo GetWindowInfo(const CWnd* wnd)
 std::vector<MenuInfo> GetMenuBar(CFrameWnd* frame)
 {
     std::vector<MenuInfo> bar;
-    if (!frame || !frame->m_pImpl || !frame->m_pImpl->menuBar)
+    if (!frame || !frame->m_pImpl || !frame->m_pImpl->frame || !frame->m_pImpl->frame->menuBar)
         return bar;
-    for (QAction* top : frame->m_pImpl->menuBar->actions()) {
+    for (QAction* top : frame->m_pImpl->frame->menuBar->actions()) {
         MenuInfo menu{top->text().toStdString(), {}};
         if (QMenu* popup = top->menu())
             for (QAction* item : popup->actions())

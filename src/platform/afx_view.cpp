@@ -11,6 +11,20 @@ namespace afx {
 
 namespace {
 
+// What only a view's window has: the block of the display's pixels being presented,
+// wrapped without a copy, and where it goes in the client area. The wrapper is kept
+// while the same block comes again, so a frame allocates nothing; its pixels are only
+// read while the display is handing them over.
+struct AfxViewState {
+    QImage pixels;
+    QRect rect;
+    bool presenting = false; // inside PresentNow's synchronous repaint
+};
+
+// A view's window paints in one of two ways: it presents the pixels the display hands
+// over at once ("present these pixels now"), or, when the window system exposes it,
+// asks the view to draw again ("repaint on an expose"). The view keeps no picture of
+// its own: its paint message presents the frame again.
 class ViewWidget : public QWidget {
 public:
     ViewWidget(CView* view, QWidget* parent) : QWidget(parent), m_view(view)
@@ -22,29 +36,44 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    // Shows a block of pixels in the client area now, also during a blocking pause.
+    // The block lies in the client area: the display has clipped it.
+    void PresentNow(const QRect& rect, const uint32_t* pixels, int pitchPixels)
+    {
+        const qsizetype bytesPerLine = (qsizetype)pitchPixels * (qsizetype)sizeof(uint32_t);
+        QImage& block = m_state.pixels;
+        if (block.constBits() != reinterpret_cast<const uchar*>(pixels) || block.size() != rect.size() ||
+            block.bytesPerLine() != bytesPerLine)
+            block = QImage(reinterpret_cast<const uchar*>(pixels), rect.width(), rect.height(), bytesPerLine,
+                           QImage::Format_RGB32); // the top byte is ignored
+        m_state.rect = rect;
+
+        // Presented from inside the view's own paint message: draw with its painter.
+        if (QPainter* painter = m_view->m_pImpl->painter) {
+            DrawPresented(*painter);
+            return;
+        }
+        // A hidden window shows nothing; its paint message presents again once shown.
+        if (!isVisible())
+            return;
+        m_state.presenting = true;
+        repaint(rect);
+        m_state.presenting = false;
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        AfxWindowImpl* impl = m_view->m_pImpl.get();
-        QPainter painter(this);
-        const QRect dirty = event->rect();
-        if (impl->showingPixels) {
-            const QRect part = dirty & impl->shownRect;
-            painter.drawImage(part.topLeft(), impl->shownPixels, part.translated(-impl->shownRect.topLeft()));
+        if (m_state.presenting) {
+            QPainter painter(this);
+            DrawPresented(painter);
             // Only new pixels are shown here; a part that was waiting for a real
             // repaint still gets its paint message afterwards.
-            if (!impl->shownRect.contains(dirty))
+            if (!m_state.rect.contains(event->rect()))
                 QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
             return;
         }
-        if (impl->painter)
-            return;
-        // The view draws everything it shows in its paint message (it presents the
-        // frame again), so the window keeps no copy of its own.
-        painter.fillRect(dirty, Qt::black);
-        impl->painter = &painter;
-        m_view->DispatchWindowMessage(WM_PAINT, 0, 0);
-        impl->painter = nullptr;
+        RepaintOnExpose(event->rect());
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -65,7 +94,24 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // The one place the presented block reaches the window's pixels.
+    void DrawPresented(QPainter& painter) { painter.drawImage(m_state.rect.topLeft(), m_state.pixels); }
+
+    void RepaintOnExpose(const QRect& dirty)
+    {
+        AfxWindowImpl* impl = m_view->m_pImpl.get();
+        // A repaint asked for during the view's own paint message is part of it.
+        if (impl->painter)
+            return;
+        QPainter painter(this);
+        painter.fillRect(dirty, Qt::black);
+        impl->painter = &painter;
+        m_view->DispatchWindowMessage(WM_PAINT, 0, 0);
+        impl->painter = nullptr;
+    }
+
     CView* m_view;
+    AfxViewState m_state;
 };
 
 } // namespace
@@ -92,37 +138,8 @@ bool ViewClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
 
 void ViewShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels)
 {
-    CWnd* wnd = CWnd::FromHandle(hWnd);
-    QWidget* widget = WidgetOf(wnd);
-    if (!widget)
-        return;
-    AfxWindowImpl* impl = wnd->m_pImpl.get();
-    const QRect shown = QRect(x, y, width, height) & widget->rect();
-    if (shown.isEmpty())
-        return;
-    // The display's pixels, wrapped as they are (the top byte is ignored): no copy. The
-    // wrapper is kept while the same block comes again, so a frame allocates nothing.
-    const uint32_t* first = pixels + (ptrdiff_t)(shown.top() - y) * pitchPixels + (shown.left() - x);
-    const qsizetype bytesPerLine = (qsizetype)pitchPixels * (qsizetype)sizeof(uint32_t);
-    QImage& block = impl->shownPixels;
-    if (block.constBits() != reinterpret_cast<const uchar*>(first) || block.size() != shown.size() ||
-        block.bytesPerLine() != bytesPerLine)
-        block = QImage(reinterpret_cast<const uchar*>(first), shown.width(), shown.height(), bytesPerLine,
-                       QImage::Format_RGB32);
-
-    if (impl->painter) {
-        // Presented from inside the view's own paint message: draw straight away.
-        impl->painter->drawImage(shown.topLeft(), block);
-        return;
-    }
-    // A hidden window shows nothing; its paint message presents again once shown.
-    if (!widget->isVisible())
-        return;
-    // Repaint now, not later: a frame presented during a blocking pause must show.
-    impl->showingPixels = true;
-    impl->shownRect = shown;
-    widget->repaint(shown);
-    impl->showingPixels = false;
+    if (auto* widget = dynamic_cast<ViewWidget*>(WidgetOf(CWnd::FromHandle(hWnd))))
+        widget->PresentNow(QRect(x, y, width, height), pixels, pitchPixels);
 }
 
 } // namespace

@@ -46,12 +46,11 @@ bool IsLiveWindow(HWND hWnd)
     return g_windows.count(hWnd) != 0;
 }
 
-void AttachWidget(CWnd* wnd, QWidget* widget, bool owned)
+void AttachWidget(CWnd* wnd, QWidget* widget)
 {
     if (!wnd->m_pImpl)
         wnd->m_pImpl = std::make_unique<AfxWindowImpl>(wnd);
     wnd->m_pImpl->widget = widget;
-    wnd->m_pImpl->ownsWidget = owned;
     widget->setProperty(kWindowProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(wnd)));
     wnd->m_hWnd = RegisterWindow(wnd);
 }
@@ -69,13 +68,11 @@ void DestroyNative(CWnd* wnd)
     wnd->m_hWnd = nullptr;
     if (impl->widget) {
         impl->widget->setProperty(kWindowProperty, QVariant());
-        if (impl->ownsWidget)
-            delete impl->widget.data();
+        delete impl->widget.data();
     }
     impl->widget = nullptr;
-    impl->menuBar = nullptr;
-    impl->menus.clear();
-    impl->controls.clear(); // their widgets died with the dialog's
+    impl->frame.reset();
+    impl->dialog.reset(); // the controls' widgets died with the dialog's
 }
 
 QWidget* WidgetOf(const CWnd* wnd)
@@ -192,7 +189,7 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
 static int ClientTop(const CWnd* wnd)
 {
     const AfxWindowImpl* impl = wnd->m_pImpl.get();
-    return impl && impl->menuBar ? impl->menuBar->height() : 0;
+    return impl && impl->frame && impl->frame->menuBar ? impl->frame->menuBar->height() : 0;
 }
 
 void CWnd::GetClientRect(LPRECT lpRect) const

@@ -11,8 +11,8 @@ namespace platform {
 bool WindowClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize);
 
 // Copies a block of 0x00RRGGBB pixels into the window's client area with its top-left
-// corner at client position (x, y); what lies outside the client area is dropped.
-// The window shows the new pixels at once.
+// corner at client position (x, y). The caller clips the block to the client area
+// WindowClientArea reports; the window does not clip again. It shows them at once.
 void WindowShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels);
 
 // The window layer registers its implementations of the two calls above at start-up
