@@ -1,6 +1,7 @@
 // The view's display: every surface and sprite made once with the right size and key,
 // each failure of its creation reported with its own words, release, and presenting
 // (a lost screen surface, no heap allocation per frame).
+#include "platform/screen_mode.h"
 #include "support/AllocationCounter.h"
 #include "view_fixture.h"
 
@@ -230,4 +231,35 @@ TEST(ViewDisplay, PresentingAFrameAllocatesNothing)
         v->Present();
     g_countAllocations = false;
     EXPECT_EQ(g_allocations.load(), 0);
+}
+
+// Allocations made by 50 presents of a frame in a shown window at a zoom.
+static long AllocationsPresentingAt(GameDir& g, int zoom)
+{
+    platform::SetWindowZoom(g.h->frame, zoom);
+    EXPECT_EQ(platform::test::ViewScale(g.v), zoom);
+    g.h->Pump();
+    g.v->Present(); // the first may size what is kept for the next ones
+    g_allocations = 0;
+    g_countAllocations = true;
+    for (int i = 0; i < 50; i++)
+        g.v->Present();
+    g_countAllocations = false;
+    return g_allocations.load();
+}
+
+TEST(ViewDisplay, PresentingAFrameOnTheScreenAtZoomThreeAllocatesNothing)
+{
+    GameDir g(1, true);
+    g.v->m_nTimerInterval = 3600000; // the steps are the test's
+    g.h->Command(ID_FILE_NEW);
+    g.v->OnTimer(1);
+    // Scaling into the window's copy allocates nothing; the window system's repaint
+    // is held back here because Qt's own painting allocates at every zoom.
+    platform::test::SetWindowUpdates(g.v, false);
+    EXPECT_EQ(AllocationsPresentingAt(g, 3), 0);
+    platform::test::SetWindowUpdates(g.v, true);
+    // With the repaint, zoom 3 costs no allocation that 1x does not.
+    const long at1 = AllocationsPresentingAt(g, 1);
+    EXPECT_LE(AllocationsPresentingAt(g, 3), at1);
 }

@@ -224,6 +224,7 @@ QWidget* BuildFrameWindow(CFrameWnd* frame, CView* view, DWORD style, DWORD view
     AttachWidget(view, viewWidget);
     view->m_pImpl->style = viewStyle;
     window->setFocusProxy(viewWidget);
+    InstallScreenModes(frame, view); // the zoom sizes the view before the window is sized
     layout->activate();
     return window;
 }
@@ -273,8 +274,11 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
     const FrameGeometry geometry = GeometryOf(cs, viewCs, menu != nullptr);
     QWidget* window = BuildFrameWindow(frame, view, style, (DWORD)viewCs.style, menu, nIDResource, geometry);
     ApplySizeLimits(frame, window, style, geometry);
-    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
-        window->move(cs.x, cs.y);
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT) {
+        // A zoomed window grows about the place the frame chose, kept on the screen.
+        const QSize growth = WidgetOf(view)->size() - QSize(geometry.clientWidth, geometry.clientHeight);
+        window->move(std::max(0, cs.x - growth.width() / 2), std::max(0, cs.y - growth.height() / 2));
+    }
     window->setWindowTitle(platform::DecodeGbk(cs.lpszName ? cs.lpszName : ""));
     return frame;
 }

@@ -82,6 +82,17 @@ struct AfxWindowImpl {
     // The paint cycle in progress on the window (CPaintDC draws through it).
     QPainter* painter = nullptr;
 
+    // Views: the board the program sees as its client area, and how the window shows
+    // it: device pixels per board pixel, the board's top-left corner in device pixels,
+    // and the scaled copy (kept from frame to frame, so presenting allocates nothing).
+    QSize boardSize;
+    int boardScale = 1;
+    QPoint boardOrigin;
+    qreal boardDpr = 1;       // the device pixel ratio the two above were worked out for
+    QImage scaledBoard;
+    int zoom = 1;            // the window's factor in device-independent pixels
+    bool fitToWidget = false; // fullscreen: the largest factor the widget holds
+
     DWORD style = 0; // the window style it was created with
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
@@ -108,6 +119,11 @@ CWnd* WindowOfWidget(const QWidget* widget);
 // A widget that is the client area of a view: shows the display's pixels, routes
 // keys and paint messages to the view.
 QWidget* CreateViewWidget(CView* view, QWidget* parent, int width, int height);
+// Fullscreen on F11 and Alt+Enter (Esc leaves), the pause when the window loses the
+// focus, and the zoom the program was started with: hooked onto a frame's view.
+void InstallScreenModes(CFrameWnd* frame, CView* view);
+// Works out the view's scale and the board's place from the widget's size now.
+void LayOutBoard(QWidget* viewWidget, AfxWindowImpl* impl);
 // Lets the display find views on the screen and put pixels into them.
 void RegisterWindowBridge();
 

@@ -1,11 +1,14 @@
 // The view's window: the display's pixels shown in its client area, keys and paint
 // messages routed to the view, and the window bridge the display draws through.
 #include "platform/afx_internal.h"
+#include "platform/pixel_scale.h"
 #include "platform/window_bridge.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace afx {
 
@@ -17,9 +20,18 @@ namespace {
 // read while the display is handing them over.
 struct AfxViewState {
     QImage pixels;
-    QRect rect;
+    QRect rect;              // in board pixels
+    QRect shown;             // where it shows, in the widget's own coordinates
     bool presenting = false; // inside PresentNow's synchronous repaint
 };
+
+// Where a block of the board lies in the view's device pixels.
+QRect DeviceRectOf(const AfxWindowImpl* impl, const QRect& board)
+{
+    const int k = impl->boardScale;
+    return QRect(impl->boardOrigin.x() + board.x() * k, impl->boardOrigin.y() + board.y() * k, board.width() * k,
+                 board.height() * k);
+}
 
 // A view's window paints in one of two ways: it presents the pixels the display hands
 // over at once ("present these pixels now"), or, when the window system exposes it,
@@ -38,26 +50,40 @@ public:
 
     // Shows a block of pixels in the client area now, also during a blocking pause.
     // The block lies in the client area: the display has clipped it.
+    // The block is in board pixels; the window shows it at its factor.
     void PresentNow(const QRect& rect, const uint32_t* pixels, int pitchPixels)
     {
-        const qsizetype bytesPerLine = (qsizetype)pitchPixels * (qsizetype)sizeof(uint32_t);
-        QImage& block = m_state.pixels;
-        if (block.constBits() != reinterpret_cast<const uchar*>(pixels) || block.size() != rect.size() ||
-            block.bytesPerLine() != bytesPerLine)
-            block = QImage(reinterpret_cast<const uchar*>(pixels), rect.width(), rect.height(), bytesPerLine,
-                           QImage::Format_RGB32); // the top byte is ignored
+        AfxWindowImpl* impl = m_view->m_pImpl.get();
+        // A hidden window shows nothing; its paint message presents again once shown.
+        if (!impl->painter && !isVisible())
+            return;
+        if (impl->scaledBoard.isNull()) {
+            const qsizetype bytesPerLine = (qsizetype)pitchPixels * (qsizetype)sizeof(uint32_t);
+            QImage& block = m_state.pixels;
+            if (block.constBits() != reinterpret_cast<const uchar*>(pixels) || block.size() != rect.size() ||
+                block.bytesPerLine() != bytesPerLine)
+                block = QImage(reinterpret_cast<const uchar*>(pixels), rect.width(), rect.height(), bytesPerLine,
+                               QImage::Format_RGB32); // the top byte is ignored
+        } else {
+            // Scaled into the window's own copy, which lives as long as the factor does.
+            const int k = impl->boardScale;
+            QImage& scaled = impl->scaledBoard;
+            const int pitch = (int)(scaled.bytesPerLine() / (qsizetype)sizeof(uint32_t));
+            auto* out = reinterpret_cast<uint32_t*>(scaled.bits()) + (ptrdiff_t)rect.top() * k * pitch + rect.left() * k;
+            platform::ScaleUpNearest(pixels, pitchPixels, rect.width(), rect.height(), k, out, pitch);
+        }
         m_state.rect = rect;
+        const qreal dpr = devicePixelRatioF();
+        const QRect device = DeviceRectOf(impl, rect);
+        m_state.shown = QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr).toAlignedRect();
 
         // Presented from inside the view's own paint message: draw with its painter.
-        if (QPainter* painter = m_view->m_pImpl->painter) {
+        if (QPainter* painter = impl->painter) {
             DrawPresented(*painter);
             return;
         }
-        // A hidden window shows nothing; its paint message presents again once shown.
-        if (!isVisible())
-            return;
         m_state.presenting = true;
-        repaint(rect);
+        repaint(m_state.shown);
         m_state.presenting = false;
     }
 
@@ -69,7 +95,7 @@ protected:
             DrawPresented(painter);
             // Only new pixels are shown here; a part that was waiting for a real
             // repaint still gets its paint message afterwards.
-            if (!m_state.rect.contains(event->rect()))
+            if (!m_state.shown.contains(event->rect()))
                 QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
             return;
         }
@@ -95,7 +121,29 @@ protected:
 
 private:
     // The one place the presented block reaches the window's pixels.
-    void DrawPresented(QPainter& painter) { painter.drawImage(m_state.rect.topLeft(), m_state.pixels); }
+    void DrawPresented(QPainter& painter)
+    {
+        const AfxWindowImpl* impl = m_view->m_pImpl.get();
+        if (impl->scaledBoard.isNull()) {
+            // One board pixel to one screen pixel: straight from the display's surface.
+            painter.drawImage(m_state.rect.topLeft() + impl->boardOrigin, m_state.pixels);
+            return;
+        }
+        // The scaled copy, drawn in device pixels one to one: left to the painter's own
+        // scaling, a fractional desktop scale would resample it. The widget itself may
+        // start between two device pixels (a 1.5 scale puts an odd position on a half
+        // pixel): the block goes to the nearest whole one.
+        const QRect source = DeviceRectOf(impl, m_state.rect).translated(-impl->boardOrigin);
+        const QTransform widgetTransform = painter.worldTransform();
+        painter.resetTransform();
+        const QTransform toDevice = painter.deviceTransform();
+        const qreal dpr = impl->boardDpr;
+        const QPointF at(std::round(toDevice.dx()) + impl->boardOrigin.x() + source.x() - toDevice.dx(),
+                         std::round(toDevice.dy()) + impl->boardOrigin.y() + source.y() - toDevice.dy());
+        painter.setWorldTransform(QTransform(1 / dpr, 0, 0, 1 / dpr, at.x() / dpr, at.y() / dpr));
+        painter.drawImage(QPointF(0, 0), impl->scaledBoard, source);
+        painter.setWorldTransform(widgetTransform);
+    }
 
     void RepaintOnExpose(const QRect& dirty)
     {
@@ -104,7 +152,7 @@ private:
         if (impl->painter)
             return;
         QPainter painter(this);
-        painter.fillRect(dirty, Qt::black);
+        painter.fillRect(dirty, Qt::black); // also the border round a scaled board
         impl->painter = &painter;
         m_view->DispatchWindowMessage(WM_PAINT, 0, 0);
         impl->painter = nullptr;
@@ -132,7 +180,10 @@ bool ViewClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
         return false;
     const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
     *screenOrigin = POINT{origin.x(), origin.y()};
-    *clientSize = SIZE{widget->width(), widget->height()};
+    // The program sees the board, whatever the factor the window shows it at.
+    const AfxWindowImpl* impl = CWnd::FromHandle(hWnd)->m_pImpl.get();
+    const QSize board = impl->boardSize.isEmpty() ? widget->size() : impl->boardSize;
+    *clientSize = SIZE{board.width(), board.height()};
     return true;
 }
 

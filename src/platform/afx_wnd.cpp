@@ -195,7 +195,11 @@ static int ClientTop(const CWnd* wnd)
 void CWnd::GetClientRect(LPRECT lpRect) const
 {
     *lpRect = RECT{0, 0, 0, 0};
-    if (QWidget* w = WidgetOf(this)) {
+    if (m_pImpl && !m_pImpl->boardSize.isEmpty()) {
+        // A view's client area is its board, however large the window shows it.
+        lpRect->right = m_pImpl->boardSize.width();
+        lpRect->bottom = m_pImpl->boardSize.height();
+    } else if (QWidget* w = WidgetOf(this)) {
         lpRect->right = w->width();
         lpRect->bottom = std::max(0, w->height() - ClientTop(this));
     }

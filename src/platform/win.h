@@ -80,6 +80,7 @@ enum : UINT {
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
     VK_F6 = 0x75,
+    VK_F11 = 0x7A,
 };
 
 enum { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
