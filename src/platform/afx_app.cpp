@@ -3,6 +3,8 @@
 #include "platform/afx_internal.h"
 #include "platform/message_hooks.h"
 #include "platform/gdi_qt.h"
+#include "platform/gamepad.h"
+#include "platform/options.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -277,6 +279,11 @@ int AfxWinMain(int argc, char** argv)
     app->m_nCmdShow = SW_SHOWNORMAL;
     afx::AppTitleGbk();
 
+    // Before the window shows: its first frame starts the sound stack on a thread of its
+    // own, and SDL must not be started from two threads at once.
+    if (TheProgramOptions().renderFile.empty())
+        platform::StartGamepads(); // without one the keyboard still plays
+
     int status;
     if (!app->InitInstance()) {
         delete app->m_pMainWnd;
@@ -291,6 +298,7 @@ int AfxWinMain(int argc, char** argv)
         app->m_pMainWnd = nullptr;
         status = app->ExitInstance();
     }
+    platform::StopGamepads();
     delete app->m_pDocTemplate;
     app->m_pDocTemplate = nullptr;
     g_icons.clear(); // pictures go before the window system does
