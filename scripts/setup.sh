@@ -19,7 +19,7 @@ TEST_PACKAGES=(
   python3
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick sox
+  xvfb xauth xdotool x11-utils imagemagick sox openbox
   dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
