@@ -115,6 +115,7 @@ def main():
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessvan 1.0a$"],
                                 check=True, stdout=subprocess.PIPE, timeout=30).stdout.split()[0].decode()
     except subprocess.TimeoutExpired:
+        subprocess.run(["sh", "-c", "xwininfo -root -tree | head -40; pgrep -a openbox; pgrep -a tessvan"])
         fail("no window titled 'Tessvan 1.0a'")
     xdo("windowfocus", "--sync", window)
     box = window_box(window)
