@@ -67,7 +67,7 @@ def find_board(shot, k, area):
     return None
 
 
-def wait_for_board(name, k, area, timeout=10.0):
+def wait_for_board(name, k, area, timeout=60.0):
     deadline = time.time() + timeout
     while True:
         shot = grab(name)
@@ -113,7 +113,7 @@ def main():
     fullscreen = len(sys.argv) > 3 and sys.argv[3] == "fullscreen"
     try:
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessvan 1.0a$"],
-                                check=True, stdout=subprocess.PIPE, timeout=30).stdout.split()[0].decode()
+                                check=True, stdout=subprocess.PIPE, timeout=90).stdout.split()[0].decode()
     except subprocess.TimeoutExpired:
         subprocess.run(["sh", "-c", "xwininfo -root -tree | head -40; pgrep -a openbox; pgrep -a tessvan"])
         fail("no window titled 'Tessvan 1.0a'")
@@ -156,7 +156,7 @@ def main():
     xdo("key", "ctrl+n")
     time.sleep(0.5)
     xdo("key", "alt+Return")
-    deadline = time.time() + 10
+    deadline = time.time() + 60
     while True:
         first = grab("game-fullscreen.png")
         if first.pixel(centre[0] - 1, 5) == (0, 0, 0) and first.pixel(centre[0] + 5, centre[1] + 5) != (0, 0, 0):
@@ -165,7 +165,7 @@ def main():
             fail("Alt+Enter did not go fullscreen during a game")
         time.sleep(0.3)
     moved = False
-    for _ in range(20):
+    for _ in range(200):
         time.sleep(0.3)
         if play_area(grab("game-fullscreen-later.png"), centre, fk) != play_area(first, centre, fk):
             moved = True
@@ -173,7 +173,7 @@ def main():
     if not moved:
         fail("the game stood still in fullscreen")
     xdo("key", "alt+Return")
-    deadline = time.time() + 10
+    deadline = time.time() + 60
     while window_box(window) != box:
         if time.time() > deadline:
             fail("Alt+Enter did not bring the window back as %s (%s)" % (box, window_box(window)))

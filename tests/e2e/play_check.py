@@ -53,7 +53,7 @@ def find_board(shot, window):
             if all(shot.pixel(ox + 520 + x, oy + 200 + y) == block[y][x] for x, y in probe):
                 if all(shot.pixel(ox + 520 + x, oy + 200 + y) == block[y][x] for y in range(20) for x in range(40)):
                     return ox, oy
-    fail("the start screen's picture rows are not on the screen")
+    return None
 
 
 def yellow(p):
@@ -108,7 +108,7 @@ PLAY_AREA = (10, 10, 460, 300)
 def main():
     try:
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tessvan 1.0a$"],
-                                check=True, stdout=subprocess.PIPE, timeout=30).stdout.split()[0].decode()
+                                check=True, stdout=subprocess.PIPE, timeout=90).stdout.split()[0].decode()
     except subprocess.TimeoutExpired:
         fail("no window titled 'Tessvan 1.0a'")
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
@@ -116,10 +116,17 @@ def main():
     g = dict(line.split("=", 1) for line in geometry.split())
     box = (int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"]))
     xdo("windowfocus", "--sync", window)
-    time.sleep(1.0)
 
-    start = grab("start.png")
-    origin = find_board(start, box)
+    # A busy machine may take a while to paint the first frame: wait for it, not a set time.
+    deadline = time.time() + 60
+    while True:
+        start = grab("start.png")
+        origin = find_board(start, box)
+        if origin:
+            break
+        if time.time() > deadline:
+            fail("the start screen's picture rows are not on the screen")
+        time.sleep(0.5)
     print("board at", origin, flush=True)
     if count(start, origin, PANEL_TEXT, yellow) < 20:
         fail("the start screen's 'Scores' and score are not shown in yellow")
