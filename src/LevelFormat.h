@@ -1,4 +1,4 @@
-// The level file's scramble: shared by the game's reader and the level tool.
+// The level file's scramble: shared by the game's reader, the level tool and the tests.
 #pragma once
 
 // A level file holds 29 rows of 45 bytes, the top row first. An open cell is stored as
@@ -11,3 +11,22 @@ constexpr int kLevelBytes = kLevelCols * kLevelRows; // 1305
 constexpr int kLevelOpenCode = 48;
 constexpr int kLevelOffsetFirst = 7;
 constexpr int kLevelOffsetLast = 55;
+
+// The scramble offset of byte i of a level file.
+constexpr int LevelOffsetOf(int i)
+{
+    return kLevelOffsetFirst + i % (kLevelOffsetLast - kLevelOffsetFirst + 1);
+}
+
+// The byte of an open cell at byte i.
+constexpr unsigned char LevelOpenByte(int i)
+{
+    return (unsigned char)(kLevelOpenCode + LevelOffsetOf(i));
+}
+
+// Whether byte b at byte i is an open cell: the byte as a signed 8-bit value, less the
+// offset, is the open code.
+constexpr bool IsLevelOpenByte(unsigned char b, int i)
+{
+    return (int)(signed char)b - LevelOffsetOf(i) == kLevelOpenCode;
+}

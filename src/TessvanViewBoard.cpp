@@ -81,13 +81,11 @@ void CTessvanView::LoadLevel(int nLevel)
     size_t nRead = fread(abCells, 1, sizeof abCells, fp);
     fclose(fp);
 
-    int nOffset = kLevelOffsetFirst;
     for (int r = 0; r < kLevelRows; r++) {
         for (int c = 0; c < kLevelCols; c++) {
-            size_t i = (size_t)(r * kLevelCols + c);
+            int i = r * kLevelCols + c;
             // Bytes a short file lacks count as open cells.
-            bool bWall = i < nRead && (int)(signed char)abCells[i] - nOffset != kLevelOpenCode;
-            nOffset = nOffset == kLevelOffsetLast ? kLevelOffsetFirst : nOffset + 1;
+            bool bWall = (size_t)i < nRead && !IsLevelOpenByte(abCells[i], i);
             if (bWall)
                 AddWall(15 + kCell * c, 15 + kCell * r);
         }

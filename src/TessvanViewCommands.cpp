@@ -2,6 +2,7 @@
 #include "TessvanView.h"
 
 #include "OptionDlg.h"
+#include "StepTimer.h"
 
 void CTessvanView::OnFileNew()
 {
@@ -13,12 +14,12 @@ void CTessvanView::OnFileNew()
     m_bPlaying = 1;
     BuildBoard();
     m_midi.PlayFile(GetSafeHwnd(), "music\\music.mid"); // a game without music still runs
-    SetTimer(1, m_nTimerInterval, NULL);
+    SetTimer(kStepTimerID, m_nTimerInterval, NULL);
 }
 
 void CTessvanView::OnGameEnd()
 {
-    KillTimer(1);
+    KillTimer(kStepTimerID);
     FreeSnake();
     FreeWalls();
     m_bPlaying = 0;
@@ -32,21 +33,14 @@ void CTessvanView::OnGameSettings()
 {
     COptionDlg dlg;
     dlg.m_nColor = m_nSnakeColor;
-    switch (m_nTimerInterval) {
-    case 250: dlg.m_nDifficulty = 0; break;
-    case 200: dlg.m_nDifficulty = 1; break;
-    case 150: dlg.m_nDifficulty = 2; break;
-    case 100: dlg.m_nDifficulty = 3; break;
-    }
+    for (int i = 0; i < kSpeedCount; i++)
+        if (m_nTimerInterval == kStepIntervals[i])
+            dlg.m_nDifficulty = i;
     dlg.DoModal(); // Cancel leaves both members as set above, so nothing changes
 
     m_nSnakeColor = dlg.m_nColor;
-    switch (dlg.m_nDifficulty) {
-    case 0: m_nTimerInterval = 250; break;
-    case 1: m_nTimerInterval = 200; break;
-    case 2: m_nTimerInterval = 150; break;
-    case 3: m_nTimerInterval = 100; break;
-    }
+    if (dlg.m_nDifficulty >= 0 && dlg.m_nDifficulty < kSpeedCount)
+        m_nTimerInterval = kStepIntervals[dlg.m_nDifficulty];
 }
 
 void CTessvanView::OnUpdateGameSettings(CCmdUI* pCmdUI)

@@ -1,6 +1,8 @@
 // The view's keys: Enter pauses and resumes, the arrows steer the creature.
 #include "TessvanView.h"
 
+#include "StepTimer.h"
+
 void CTessvanView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     // One turn per step, never straight back; up and down stay refused while the head
@@ -13,10 +15,10 @@ void CTessvanView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (m_bPlaying && m_nLevel != 0) {
             if (!m_bPaused) {
                 m_bPaused = 1;
-                KillTimer(1);
+                KillTimer(kStepTimerID);
             } else {
                 m_bPaused = 0;
-                SetTimer(1, m_nTimerInterval, NULL);
+                SetTimer(kStepTimerID, m_nTimerInterval, NULL);
             }
         }
         break;

@@ -1,6 +1,7 @@
 // The view's sequences inside the step: a level completed, and a death or the end of the game.
 #include "TessvanView.h"
 
+#include "StepTimer.h"
 #include "platform/gdi.h"
 #include "platform/mmsystem.h"
 
@@ -112,7 +113,7 @@ void CTessvanView::GameOver()
 
     m_midi.Close();
     sndPlaySoundA("sound\\gameover.wav", SND_ASYNC);
-    KillTimer(1);
+    KillTimer(kStepTimerID);
     m_bPlaying = 0;
     PlayDeathAnimation(this);
     ComposeFrame(); // no game any more: the bare board
@@ -131,7 +132,7 @@ void CTessvanView::LevelPassed()
     srand((unsigned)GetCalendarTime());
     m_nWallTile = rand() % 6;
     m_nLevel += 1;
-    KillTimer(1);
+    KillTimer(kStepTimerID);
     Sleep(500);
 
     // The big head over the cell of the ball just eaten, drawn over the last frame.
@@ -171,6 +172,6 @@ void CTessvanView::LevelPassed()
     // After the last level the closing words stay and the step timer stays stopped.
     if (m_nLevel != 0) {
         PlayTransition();
-        SetTimer(1, m_nTimerInterval, NULL);
+        SetTimer(kStepTimerID, m_nTimerInterval, NULL);
     }
 }

@@ -1,6 +1,7 @@
 // The view's game step on the step timer: place a ball, eat, move, collide, show.
 #include "TessvanView.h"
 
+#include "StepTimer.h"
 #include "platform/mmsystem.h"
 
 #include <cstdlib>
@@ -30,7 +31,7 @@ static BOOL IsOutsidePlayArea(const POINT& pt)
 void CTessvanView::OnTimer(UINT_PTR nIDEvent)
 {
     // A tick that was already on its way when the creature was freed has nothing to move.
-    if (nIDEvent == 1 && m_pHead != NULL) {
+    if (nIDEvent == kStepTimerID && m_pHead != NULL) {
         if (!m_bFoodPlaced) {
             // Reseeding every attempt from whole seconds means a taken cell comes back
             // for the rest of that second; the next step tries again.

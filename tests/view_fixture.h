@@ -24,11 +24,8 @@ inline void WriteLevel(const std::string& dir, int n, const std::vector<std::pai
 {
     std::filesystem::create_directories(dir + "/level");
     std::vector<unsigned char> bytes(kLevelBytes);
-    int offset = kLevelOffsetFirst;
-    for (int i = 0; i < kLevelBytes; i++) {
-        bytes[i] = (unsigned char)(kLevelOpenCode + offset);
-        offset = (offset == kLevelOffsetLast) ? kLevelOffsetFirst : offset + 1;
-    }
+    for (int i = 0; i < kLevelBytes; i++)
+        bytes[i] = LevelOpenByte(i);
     for (auto [c, r] : walls)
         bytes[r * kLevelCols + c] = '#';
     std::string path = dir + "/level/" + std::to_string(n) + ".lev";

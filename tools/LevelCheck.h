@@ -25,22 +25,12 @@ struct Level {
     Grid walls{};
 };
 
-// The scramble offset of byte i of a level file.
-inline int OffsetOf(int i)
-{
-    return kLevelOffsetFirst + i % (kLevelOffsetLast - kLevelOffsetFirst + 1);
-}
-
-// An open cell's byte. A wall byte is 0x80 | offset: negative as a signed byte, so it
-// can never decode as open, and never a line end or the text-mode end-of-file mark.
-inline unsigned char OpenByte(int i) { return (unsigned char)(kLevelOpenCode + OffsetOf(i)); }
-inline unsigned char WallByte(int i) { return (unsigned char)(0x80 | OffsetOf(i)); }
-
-// The same test the game makes: the byte as a signed 8-bit value, less the offset.
-inline bool IsOpenByte(unsigned char b, int i)
-{
-    return (int)(signed char)b - OffsetOf(i) == kLevelOpenCode;
-}
+// An open cell's byte, as the game reads it. A wall byte is 0x80 | offset: negative as a
+// signed byte, so it can never decode as open, and never a line end or the text-mode
+// end-of-file mark.
+inline unsigned char OpenByte(int i) { return LevelOpenByte(i); }
+inline unsigned char WallByte(int i) { return (unsigned char)(0x80 | LevelOffsetOf(i)); }
+inline bool IsOpenByte(unsigned char b, int i) { return IsLevelOpenByte(b, i); }
 
 inline std::string Where(int row, int col)
 {
