@@ -29,7 +29,7 @@ count() {
 }
 
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSVAN_WERROR=ON >/dev/null || exit 1
 cmake --build build -j"$jobs" || exit 1
 
 echo "== tests"
@@ -38,7 +38,7 @@ echo "== tests"
 count build/ctest.log
 
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSVAN_SANITIZE=ON -DTESSVAN_BENCH=OFF \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSVAN_SANITIZE=ON -DTESSVAN_BENCH=OFF -DTESSVAN_WERROR=ON \
   -DTESSVAN_SLOW_CHECKS=OFF >/dev/null || exit 1
 cmake --build build-asan -j"$jobs" || exit 1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

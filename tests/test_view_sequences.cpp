@@ -390,6 +390,13 @@ struct BigHeadCase {
     bool grows; // the last three pictures are 32 x 32
 };
 
+// Printed field by field: the bytes of the struct would show its padding, which
+// differs from run to run.
+void PrintTo(const BigHeadCase& c, std::ostream* os)
+{
+    *os << "head (" << c.head.x << ", " << c.head.y << ")" << (c.grows ? ", grows" : "");
+}
+
 class ViewBigHeads : public ::testing::TestWithParam<BigHeadCase> {};
 
 TEST_P(ViewBigHeads, FivePicturesAlternateColumnsOneAndThreeAndGrowOnlyClearOfTheEdges)

@@ -135,9 +135,11 @@ TEST(ViewStep, EatingGrowsOntoTheCellTheTailLeftThenMoves)
     EXPECT_EQ(v->m_bFoodPlaced, 0);
     EXPECT_EQ(v->m_nLives, 3);
     ASSERT_EQ(CountSounds(log, "Eat.wav"), 1);
-    for (const auto& c : log)
-        if (c.name.find("Eat.wav") != std::string::npos)
+    for (const auto& c : log) {
+        if (c.name.find("Eat.wav") != std::string::npos) {
             EXPECT_EQ(c.flags, (DWORD)SND_ASYNC);
+        }
+    }
 
     v->OnTimer(1); // the next ball comes at the start of the following step
     EXPECT_EQ(v->m_bFoodPlaced, 1);

@@ -45,6 +45,12 @@ struct WipeCase {
     int cornersAfter51;
 };
 
+void PrintTo(const WipeCase& c, std::ostream* os)
+{
+    *os << "level " << c.level << ", " << c.steps << " steps, corners " << c.cornersAfterFirst << " then "
+        << c.cornersAfter51;
+}
+
 class ViewTransition : public ::testing::TestWithParam<WipeCase> {};
 
 void FillBoards(CTessvanView* v)

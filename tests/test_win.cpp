@@ -17,7 +17,6 @@ protected:
     void TearDown() override
     {
         platform::SetClock(nullptr);
-        platform::SetSleepFlushHook(nullptr);
     }
 };
 
@@ -43,17 +42,6 @@ TEST_F(ClockTest, VirtualSleepAdvancesTimeCountsItAndReportsEachPause)
     clock.Advance(1000); // time passing without a pause is not sleep
     EXPECT_EQ(GetCalendarTime(), 5004);
     EXPECT_EQ(clock.SleptMs(), 3500u);
-}
-
-TEST_F(ClockTest, SystemSleepLetsTheWindowsShowTheirPixelsFirst)
-{
-    static int flushes;
-    flushes = 0;
-    platform::SetSleepFlushHook([] { ++flushes; });
-    const uint64_t before = platform::GetClock().MonotonicMs();
-    Sleep(20);
-    EXPECT_EQ(flushes, 1);
-    EXPECT_GE(platform::GetClock().MonotonicMs() - before, 20u);
 }
 
 TEST(ScreenMetricsTest, ScreenSizeComesFromTheHookOrFallsBackTo1024x768)

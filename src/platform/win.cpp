@@ -12,7 +12,6 @@ namespace platform {
 namespace {
 SystemClock g_systemClock;
 Clock* g_clock = nullptr;
-void (*g_sleepFlushHook)() = nullptr;
 bool (*g_screenSizeHook)(int*, int*) = nullptr;
 
 // A screen every machine of the era had; used when the window layer cannot tell.
@@ -22,9 +21,7 @@ const int kFallbackScreenHeight = 768;
 
 void SystemClock::Sleep(uint32_t ms)
 {
-    // The window thread blocks below, so let the windows show what was drawn first.
-    if (g_sleepFlushHook)
-        g_sleepFlushHook();
+    // Nothing to flush first: the view window shows presented pixels synchronously.
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -70,11 +67,6 @@ Clock& GetClock()
 void SetClock(Clock* clock)
 {
     g_clock = clock;
-}
-
-void SetSleepFlushHook(void (*hook)())
-{
-    g_sleepFlushHook = hook;
 }
 
 void SetScreenSizeHook(bool (*hook)(int* width, int* height))

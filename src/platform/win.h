@@ -114,7 +114,7 @@ public:
     virtual uint64_t MonotonicMs() = 0;
 };
 
-// Real time; Sleep keeps the windows' pixels on the screen while blocking.
+// Real time. Sleep blocks the thread; what was presented before it is on the screen.
 class SystemClock : public Clock {
 public:
     void Sleep(uint32_t ms) override;
@@ -148,9 +148,6 @@ private:
 Clock& GetClock();
 // Installs a clock (nullptr puts the system clock back). Not owned.
 void SetClock(Clock* clock);
-
-// Hook the window layer installs so a real Sleep keeps the windows painted.
-void SetSleepFlushHook(void (*hook)());
 
 // Hook the window layer installs to report the primary screen's size in pixels; it
 // returns false when it cannot tell. Without an answer the screen is 1024 x 768.

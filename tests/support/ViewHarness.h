@@ -50,8 +50,8 @@ private:
     std::string m_path;
 };
 
-// Copies the game's data directory (level, sound, music, backmap) into a temp dir.
-std::string DataDir(); // absolute path of the project's data/
+// Absolute path of the project's data/ (level, sound, music, backmap); nothing is copied.
+std::string DataDir();
 
 class ViewHarness {
 public:
