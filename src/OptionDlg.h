@@ -9,7 +9,7 @@ public:
     ~COptionDlg() override;
 
     enum { IDD = 139 };
-    int m_nColor;      // index of the selected colour button, -1 for none
+    int m_nColor;      // colour index (Colours.h) of the selected button, -1 for none
     int m_nDifficulty; // index of the selected difficulty button, -1 for none
 
 protected:

@@ -1,6 +1,8 @@
 // Recording games at the platform boundary and feeding recordings back through it.
 #include "Replay.h"
 
+#include "Board.h"
+#include "StepTimer.h"
 #include "TessvanView.h"
 #include "platform/afx.h"
 #include "platform/message_hooks.h"
@@ -10,10 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-const int kBoardWidth = 590;
-const int kBoardHeight = 310;
-const UINT_PTR kStepTimer = 1;
 
 CFrameWnd* MainFrame()
 {
@@ -146,7 +144,7 @@ bool CGameRecorder::Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LP
     }
     if (!self->m_bActive || hWnd != pView->m_hWnd)
         return true;
-    if (message == WM_TIMER && wParam == kStepTimer)
+    if (message == WM_TIMER && wParam == kStepTimerID)
         self->m_current.steps++;
     else if (message == WM_KEYDOWN)
         self->m_current.events.push_back({self->m_current.steps, platform::EventKind::Key, (int64_t)wParam});
@@ -278,7 +276,7 @@ bool CGamePlayer::Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPAR
     }
     if (hWnd != self->m_pView->m_hWnd)
         return true;
-    if (message == WM_TIMER && wParam == kStepTimer) {
+    if (message == WM_TIMER && wParam == kStepTimerID) {
         if (self->m_nTicks >= self->m_rec.steps)
             return false; // the recorded game is over: the picture stays
         self->m_nTicks++;
@@ -297,7 +295,7 @@ bool CGamePlayer::Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPAR
 void CGamePlayer::After(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM)
 {
     auto* self = static_cast<CGamePlayer*>(ctx);
-    if (message == WM_TIMER && wParam == kStepTimer && hWnd == self->m_pView->m_hWnd)
+    if (message == WM_TIMER && wParam == kStepTimerID && hWnd == self->m_pView->m_hWnd)
         self->DeliverKeys();
 }
 
@@ -360,7 +358,7 @@ bool CGamePlayer::Render(platform::VirtualClock& clock, CReplaySink& sink, std::
             clock.Advance(nDue - nNow);
         const uint64_t nTick = clock.MonotonicMs();
         m_bInjecting = true;
-        m_pView->DispatchWindowMessage(WM_TIMER, kStepTimer, 0);
+        m_pView->DispatchWindowMessage(WM_TIMER, kStepTimerID, 0);
         m_bInjecting = false;
         // A tick that fell due during a pause comes as soon as the pause is over.
         nDue = std::max(nTick + m_rec.stepMs, clock.MonotonicMs());

@@ -2,13 +2,13 @@
 // progress line.
 #include "ReplayRender.h"
 
+#include "Board.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
 
-const int kBoardWidth = 590;
-const int kBoardHeight = 310;
 // Viewers stretch shorter delays to a tenth of a second, so pictures shown for less
 // than this are merged into the next one.
 const uint64_t kMinFrameMs = 20;

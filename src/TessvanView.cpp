@@ -1,6 +1,7 @@
 // The view: construction and destruction, the message map and the framework overrides.
 #include "TessvanView.h"
 
+#include "Colours.h"
 #include "StepTimer.h"
 #include "TessvanDoc.h"
 #include "resource.h"
@@ -53,7 +54,7 @@ CTessvanView::CTessvanView()
     m_pHead = NULL;
     m_pWalls = NULL;
     ResetGame();
-    m_nSnakeColor = 2;
+    m_nSnakeColor = kColorYellow;
     m_nTimerInterval = kDefaultStepInterval;
     srand((unsigned)GetCalendarTime());
     m_nWallTile = rand() % 6;

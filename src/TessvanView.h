@@ -9,12 +9,12 @@ class CTessvanDoc;
 
 // One segment of the creature.
 struct SnakeNode {
-    int nDirection;   // head only: 1 left, 2 up, 3 right, 4 down
+    int nDirection;   // head only: a code of Directions.h
     POINT ptTarget;   // the cell this segment moves to in the step being made
     POINT ptPos;      // the cell centre it occupies now
     POINT ptPrev;     // the cell it held before the last step
     SnakeNode* pNext; // towards the tail
-    int nColor;       // colour index 0 red, 1 blue, 2 yellow, 3 green
+    int nColor;       // a colour index of Colours.h
 };
 
 // One wall cell of the current level.

@@ -1,4 +1,5 @@
 // The view's static board: the level picture in the board surface and the wall list.
+#include "Board.h"
 #include "LevelFormat.h"
 #include "TessvanView.h"
 #include "platform/win.h"
@@ -9,10 +10,7 @@
 
 namespace {
 
-const int kBoardWidth = 590;
-const int kBoardHeight = 310;
-const int kCell = 10;
-const int kDividerLeft = 460; // the tile column between the play area and the panel
+static_assert(kPlayCols == kLevelCols && kPlayRows == kLevelRows, "a level file holds the play area");
 
 // "Miss level file!\n.lev 文件丢失！"
 const char kMissLevelFile[] = "Miss level file!\n.lev \xce\xc4\xbc\xfe\xb6\xaa\xca\xa7\xa3\xa1";
@@ -22,7 +20,7 @@ const char kMissLevelFile[] = "Miss level file!\n.lev \xce\xc4\xbc\xfe\xb6\xaa\x
 // BuildBoard draws it again.
 void BltTile(LPDIRECTDRAWSURFACE pBoard, LPDIRECTDRAWSURFACE pTile, int left, int top)
 {
-    RECT rcCell = {left, top, left + kCell, top + kCell};
+    RECT rcCell = {left, top, left + kCellSize, top + kCellSize};
     if (pBoard->Blt(&rcCell, pTile, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) == DDERR_SURFACELOST)
         pBoard->Restore();
 }
@@ -40,14 +38,14 @@ void CTessvanView::BuildBoard()
         if (pBoard->Blt(nullptr, m_pBackground, nullptr, DDBLT_WAIT, nullptr) == DDERR_SURFACELOST)
             pBoard->Restore();
 
-        for (int i = 0; i < kBoardWidth / kCell; i++) {
-            BltTile(pBoard, pTile, kCell * i, 0);
-            BltTile(pBoard, pTile, kCell * i, kBoardHeight - kCell);
+        for (int i = 0; i < kBoardCols; i++) {
+            BltTile(pBoard, pTile, kCellSize * i, 0);
+            BltTile(pBoard, pTile, kCellSize * i, kBoardHeight - kCellSize);
         }
-        for (int j = 0; j < kBoardHeight / kCell; j++) {
-            BltTile(pBoard, pTile, 0, kCell * j);
-            BltTile(pBoard, pTile, kBoardWidth - kCell, kCell * j);
-            BltTile(pBoard, pTile, kDividerLeft, kCell * j);
+        for (int j = 0; j < kBoardRows; j++) {
+            BltTile(pBoard, pTile, 0, kCellSize * j);
+            BltTile(pBoard, pTile, kBoardWidth - kCellSize, kCellSize * j);
+            BltTile(pBoard, pTile, kDividerLeft, kCellSize * j);
         }
     }
 
@@ -55,7 +53,7 @@ void CTessvanView::BuildBoard()
 
     if (pBoard) {
         for (WallNode* pWall = m_pWalls; pWall; pWall = pWall->pNext)
-            BltTile(pBoard, pTile, pWall->ptPos.x - kCell / 2, pWall->ptPos.y - kCell / 2);
+            BltTile(pBoard, pTile, pWall->ptPos.x - kHalfCell, pWall->ptPos.y - kHalfCell);
     }
 }
 
@@ -87,7 +85,7 @@ void CTessvanView::LoadLevel(int nLevel)
             // Bytes a short file lacks count as open cells.
             bool bWall = (size_t)i < nRead && !IsLevelOpenByte(abCells[i], i);
             if (bWall)
-                AddWall(15 + kCell * c, 15 + kCell * r);
+                AddWall(kPlayLeft + kHalfCell + kCellSize * c, kPlayTop + kHalfCell + kCellSize * r);
         }
     }
 }

@@ -1,4 +1,5 @@
 // The view's display: DirectDraw objects, sprite surfaces, presenting a frame, release.
+#include "Board.h"
 #include "TessvanView.h"
 
 #include "jpeg/JpegSurface.h"
@@ -85,7 +86,7 @@ void CTessvanView::InitDisplay()
     for (int i = 0; i < 4; i++)
         SetBlackColorKey(m_pBall[i]);
 
-    m_pBackground = LoadJpegSurface(m_pDD, "backmap\\1.jpg", 590, 310);
+    m_pBackground = LoadJpegSurface(m_pDD, "backmap\\1.jpg", kBoardWidth, kBoardHeight);
 
     // The rest of the sprites, in loading order; keyed ones get their key at once.
     const struct {

@@ -1,4 +1,6 @@
 // The view's picture: one composed frame of the game, and the start screen on paint.
+#include "Board.h"
+#include "Directions.h"
 #include "TessvanView.h"
 
 #include <cstdio>
@@ -73,10 +75,10 @@ void CTessvanView::ComposeFrame()
     RECT rcHead;
     SetRectLTRB(&rcHead, 20 * f, 20 * (d - 1), 20 * f + 20, 20 * d);
     switch (d) {
-    case 1: BltKeyed(m_pBack, x - 9, y - 7, x + 5, y + 7, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
-    case 2: BltKeyed(m_pBack, x - 7, y - 9, x + 7, y + 5, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
-    case 3: BltKeyed(m_pBack, x - 5, y - 7, x + 9, y + 7, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
-    case 4: BltKeyed(m_pBack, x - 7, y - 5, x + 7, y + 9, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    case kDirLeft: BltKeyed(m_pBack, x - 9, y - 7, x + 5, y + 7, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    case kDirUp: BltKeyed(m_pBack, x - 7, y - 9, x + 7, y + 5, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    case kDirRight: BltKeyed(m_pBack, x - 5, y - 7, x + 9, y + 7, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
+    case kDirDown: BltKeyed(m_pBack, x - 7, y - 5, x + 7, y + 9, m_pHeadSheet[m_pHead->nColor], &rcHead); break;
     }
     m_nHeadFrame = (m_nHeadFrame + 1) % 4;
 
@@ -92,13 +94,13 @@ void CTessvanView::ComposeFrame()
         m_nLifeBar++;
     RECT rcSrc;
     SetRectLTRB(&rcSrc, 0, 12, 20, m_nLifeBar + 11);
-    BltKeyed(m_pBack, 470, 301 - m_nLifeBar, 490, 300, m_pLifeBarSprite, &rcSrc);
+    BltKeyed(m_pBack, kPanelLeft, kPanelBottom + 1 - m_nLifeBar, kPanelLeft + 20, kPanelBottom, m_pLifeBarSprite, &rcSrc);
 
     e = m_nEaten % 10;
     if ((m_nLevelBar < e * 280 / 10 || e == 9) && m_nLevelBar < 279)
         m_nLevelBar++;
     SetRectLTRB(&rcSrc, 0, 11, 20, m_nLevelBar + 11);
-    BltKeyed(m_pBack, 490, 300 - m_nLevelBar, 510, 300, m_pLevelBarSprite, &rcSrc);
+    BltKeyed(m_pBack, kPanelLeft + 20, kPanelBottom - m_nLevelBar, kPanelLeft + 40, kPanelBottom, m_pLevelBarSprite, &rcSrc);
 
     // Many lives squeeze their icons together so the row always ends by x 580.
     for (int i = 0; i < m_nLives; i++) {
@@ -110,8 +112,8 @@ void CTessvanView::ComposeFrame()
     if (m_pBack->GetDC(&hdc) == DD_OK) {
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, kTextColor);
-        TextOutNumber(hdc, 470, 10, m_nEaten % 30);
-        TextOutNumber(hdc, 490, 10, m_nEaten % 10);
+        TextOutNumber(hdc, kPanelLeft, kPanelTop, m_nEaten % 30);
+        TextOutNumber(hdc, kPanelLeft + 20, kPanelTop, m_nEaten % 10);
         TextOutString(hdc, 520, 15, "Scores");
         TextOutNumber(hdc, 550, 35, m_nEaten);
         m_pBack->ReleaseDC(hdc);
@@ -132,15 +134,15 @@ void CTessvanView::OnPaint()
         if (!m_bPlaying) {
             RECT rcSrc;
             SetRectLTRB(&rcSrc, 0, 8, 20, 290);
-            BltKeyed(m_pBack, 470, 20, 490, 300, m_pLifeBarSprite, &rcSrc);
-            BltKeyed(m_pBack, 490, 20, 510, 300, m_pLevelBarSprite, &rcSrc);
+            BltKeyed(m_pBack, kPanelLeft, 20, kPanelLeft + 20, kPanelBottom, m_pLifeBarSprite, &rcSrc);
+            BltKeyed(m_pBack, kPanelLeft + 20, 20, kPanelLeft + 40, kPanelBottom, m_pLevelBarSprite, &rcSrc);
 
             HDC hdc;
             if (m_pBack->GetDC(&hdc) == DD_OK) {
                 SetTextColor(hdc, kTextColor);
                 SetBkColor(hdc, RGB(0, 0, 0));
-                TextOutString(hdc, 490, 10, "10");
-                TextOutString(hdc, 470, 10, "30");
+                TextOutString(hdc, kPanelLeft + 20, kPanelTop, "10");
+                TextOutString(hdc, kPanelLeft, kPanelTop, "30");
                 TextOutString(hdc, 520, 15, "Scores");
                 TextOutString(hdc, 550, 35, "0");
                 m_pBack->ReleaseDC(hdc);

@@ -1,4 +1,6 @@
 // The view's keys: Enter pauses and resumes, the arrows steer the creature.
+#include "Board.h"
+#include "Directions.h"
 #include "TessvanView.h"
 
 #include "StepTimer.h"
@@ -23,27 +25,27 @@ void CTessvanView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         break;
     case VK_LEFT:
-        if (bCanTurn && m_pHead->nDirection != 3) {
+        if (bCanTurn && m_pHead->nDirection != kDirRight) {
             m_bTurnAllowed = 0;
-            m_pHead->nDirection = 1;
+            m_pHead->nDirection = kDirLeft;
         }
         break;
     case VK_UP:
-        if (bCanTurn && m_pHead->nDirection != 4 && m_pHead->ptPos.x != 5) {
+        if (bCanTurn && m_pHead->nDirection != kDirDown && m_pHead->ptPos.x != kStartX) {
             m_bTurnAllowed = 0;
-            m_pHead->nDirection = 2;
+            m_pHead->nDirection = kDirUp;
         }
         break;
     case VK_RIGHT:
-        if (bCanTurn && m_pHead->nDirection != 1) {
+        if (bCanTurn && m_pHead->nDirection != kDirLeft) {
             m_bTurnAllowed = 0;
-            m_pHead->nDirection = 3;
+            m_pHead->nDirection = kDirRight;
         }
         break;
     case VK_DOWN:
-        if (bCanTurn && m_pHead->nDirection != 2 && m_pHead->ptPos.x != 5) {
+        if (bCanTurn && m_pHead->nDirection != kDirUp && m_pHead->ptPos.x != kStartX) {
             m_bTurnAllowed = 0;
-            m_pHead->nDirection = 4;
+            m_pHead->nDirection = kDirDown;
         }
         break;
     }

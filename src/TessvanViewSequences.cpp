@@ -1,4 +1,6 @@
 // The view's sequences inside the step: a level completed, and a death or the end of the game.
+#include "Board.h"
+#include "Directions.h"
 #include "TessvanView.h"
 
 #include "StepTimer.h"
@@ -53,12 +55,12 @@ static void DrawTwoTexts(LPDIRECTDRAWSURFACE pBack, int x1, int y1, const char* 
 // carries the head into the play area and the body unfolds behind it.
 static void PutSnakeOnStartCell(SnakeNode* pHead)
 {
-    pHead->ptPos.x = 5;
-    pHead->ptPos.y = 155;
-    pHead->nDirection = 3;
+    pHead->ptPos.x = kStartX;
+    pHead->ptPos.y = kStartY;
+    pHead->nDirection = kDirRight;
     for (SnakeNode* pNode = pHead->pNext; pNode != NULL; pNode = pNode->pNext) {
-        pNode->ptPos.x = 5;
-        pNode->ptPos.y = 155;
+        pNode->ptPos.x = kStartX;
+        pNode->ptPos.y = kStartY;
     }
 }
 
@@ -89,7 +91,7 @@ static void BigHeadRect(RECT* pRect, const POINT& ptHead, int k)
 {
     const int x = ptHead.x;
     const int y = ptHead.y;
-    if (k >= 2 && x - 16 > 0 && y - 16 > 0 && y + 16 < 310)
+    if (k >= 2 && x - 16 > 0 && y - 16 > 0 && y + 16 < kBoardHeight)
         SetRectLTRB(pRect, x - 16, y - 16, x + 16, y + 16);
     else
         SetRectLTRB(pRect, x - 10, y - 10, x + 10, y + 10);

@@ -1,4 +1,6 @@
 // The view's game state: resetting it, building the creature and freeing it.
+#include "Board.h"
+#include "Directions.h"
 #include "TessvanView.h"
 
 #include <cstdlib>
@@ -25,9 +27,9 @@ void CTessvanView::CreateSnake()
     FreeSnake();
 
     SnakeNode* pNode = new SnakeNode();
-    pNode->nDirection = 3;
-    pNode->ptPos.x = 5;
-    pNode->ptPos.y = 155;
+    pNode->nDirection = kDirRight;
+    pNode->ptPos.x = kStartX;
+    pNode->ptPos.y = kStartY;
     pNode->pNext = NULL;
     pNode->nColor = m_nSnakeColor;
     m_pHead = pNode;
@@ -35,7 +37,7 @@ void CTessvanView::CreateSnake()
     // The body starts off the board to the left and follows the head in, a cell per step.
     for (int i = 0; i < 8; i++) {
         SnakeNode* pBody = new SnakeNode();
-        pBody->ptPos.x = pNode->ptPos.x - 10;
+        pBody->ptPos.x = pNode->ptPos.x - kCellSize;
         pBody->ptPos.y = pNode->ptPos.y;
         pBody->pNext = NULL;
         pBody->nColor = m_nSnakeColor;

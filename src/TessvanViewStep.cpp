@@ -1,4 +1,7 @@
 // The view's game step on the step timer: place a ball, eat, move, collide, show.
+#include "Board.h"
+#include "Colours.h"
+#include "Directions.h"
 #include "TessvanView.h"
 
 #include "StepTimer.h"
@@ -25,7 +28,8 @@ static BOOL IsCellTaken(const SnakeNode* pSnake, const WallNode* pWalls, const P
 
 static BOOL IsOutsidePlayArea(const POINT& pt)
 {
-    return pt.x - 5 < 10 || pt.x + 5 > 460 || pt.y - 5 < 10 || pt.y + 5 > 300;
+    return pt.x - kHalfCell < kPlayLeft || pt.x + kHalfCell > kPlayRight || pt.y - kHalfCell < kPlayTop ||
+           pt.y + kHalfCell > kPlayBottom;
 }
 
 void CTessvanView::OnTimer(UINT_PTR nIDEvent)
@@ -40,9 +44,9 @@ void CTessvanView::OnTimer(UINT_PTR nIDEvent)
                 int r1 = rand();
                 int r2 = rand();
                 int r3 = rand();
-                m_ptFood.x = (r2 % 45 + 1) * 10 + 5;
-                m_ptFood.y = (r1 % 29 + 1) * 10 + 5;
-                m_nFoodKind = r3 % 4;
+                m_ptFood.x = (r2 % kPlayCols + 1) * kCellSize + kHalfCell;
+                m_ptFood.y = (r1 % kPlayRows + 1) * kCellSize + kHalfCell;
+                m_nFoodKind = r3 % kColorCount;
                 if (!IsCellTaken(m_pHead, m_pWalls, m_ptFood)) {
                     m_bFoodPlaced = 1;
                     break;
@@ -72,10 +76,10 @@ void CTessvanView::OnTimer(UINT_PTR nIDEvent)
         SnakeNode* pFront = m_pHead;
         pFront->ptTarget = pFront->ptPos;
         switch (pFront->nDirection) {
-        case 1: pFront->ptTarget.x -= 10; break;
-        case 2: pFront->ptTarget.y -= 10; break;
-        case 3: pFront->ptTarget.x += 10; break;
-        case 4: pFront->ptTarget.y += 10; break;
+        case kDirLeft: pFront->ptTarget.x -= kCellSize; break;
+        case kDirUp: pFront->ptTarget.y -= kCellSize; break;
+        case kDirRight: pFront->ptTarget.x += kCellSize; break;
+        case kDirDown: pFront->ptTarget.y += kCellSize; break;
         }
         pFront->ptPrev = pFront->ptPos;
         pFront->ptPos = pFront->ptTarget;

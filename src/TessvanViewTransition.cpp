@@ -1,8 +1,6 @@
 // The view's wipe that reveals a new level's board: strips or a growing picture, by level.
+#include "Board.h"
 #include "TessvanView.h"
-
-static const int kBoardWidth = 590;
-static const int kBoardHeight = 310;
 
 // The growing wipes start fast and slow down past the half: 0..50 by ones, then 51..99 by
 // twos. 100 is never reached, so the last picture stays a few pixels short of the board.

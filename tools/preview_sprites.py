@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sprite_art import read_bmp, write_png
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-W, H = 590, 310
+W, H = 590, 310  # the board of src/Board.h
 
 
 class Sprite:

@@ -22,6 +22,7 @@ from screen import fail, xdo  # noqa: E402
 
 SRC = os.environ.get("TESSVAN_SOURCE_DIR", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = sys.argv[1]
+# The board and play area of src/Board.h.
 BOARD_W, BOARD_H = 590, 310
 PLAY_AREA = (10, 10, 460, 300)
 

@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screen import Shot, fail, xdo  # noqa: E402
 
-W, H = 590, 310
+W, H = 590, 310  # the board of src/Board.h
 TEXT_LINE1 = (100, 125, 460, 145)
 TEXT_LINE2 = (100, 150, 460, 175)
 # The head runs into the divider from the cell at (455, 155); the faces cover 20 x 20 there.

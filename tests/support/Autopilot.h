@@ -2,6 +2,8 @@
 // its tail in reach; shared by the playthrough and the recorded games.
 #pragma once
 
+#include "Board.h"
+#include "Directions.h"
 #include "TessvanView.h"
 
 #include <array>
@@ -14,20 +16,22 @@
 
 namespace pilot {
 
-constexpr int kCols = 45;
-constexpr int kRows = 29;
+constexpr int kCols = kPlayCols;
+constexpr int kRows = kPlayRows;
 constexpr int kNoCell = -1;
 
 inline int CellOf(POINT pt)
 {
-    const int c = (pt.x - 15) / 10;
-    const int r = (pt.y - 15) / 10;
-    if (pt.x < 15 || pt.y < 15 || c >= kCols || r >= kRows)
+    const int left = kPlayLeft + kHalfCell;
+    const int top = kPlayTop + kHalfCell;
+    const int c = (pt.x - left) / kCellSize;
+    const int r = (pt.y - top) / kCellSize;
+    if (pt.x < left || pt.y < top || c >= kCols || r >= kRows)
         return kNoCell;
     return r * kCols + c;
 }
 
-// Direction codes 1 left, 2 up, 3 right, 4 down.
+// Indexed by direction code.
 const int kDx[5] = {0, -1, 0, 1, 0};
 const int kDy[5] = {0, 0, -1, 0, 1};
 const UINT kKey[5] = {0, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
@@ -41,6 +45,7 @@ inline int Neighbour(int cell, int dir)
     return r * kCols + c;
 }
 
+// The opposite direction: left and right, up and down swap.
 inline int Reverse(int dir) { return (dir + 1) % 4 + 1; }
 
 // Steers by searches over the cells that are free when the head gets there (a segment
@@ -89,7 +94,7 @@ public:
         int best = 0;
         // Tail in reach for sure, tail in reach with waiting, nearness to the ball, room.
         std::tuple<int, int, int, int> bestScore{-1, 0, 0, 0};
-        for (int d = 1; d <= 4; d++) {
+        for (int d = kDirLeft; d <= kDirDown; d++) {
             if (d == Reverse(dir))
                 continue;
             const int next = Neighbour(snake[0], d);
@@ -117,7 +122,7 @@ private:
 
     static int DirectionTo(int from, int to)
     {
-        for (int d = 1; d <= 4; d++)
+        for (int d = kDirLeft; d <= kDirDown; d++)
             if (Neighbour(from, d) == to)
                 return d;
         return 0;
@@ -169,7 +174,7 @@ private:
                 return path;
             }
             const int steps = c / kTurnScale;
-            for (int d = 1; d <= 4; d++) {
+            for (int d = kDirLeft; d <= kDirDown; d++) {
                 if (d == Reverse(in))
                     continue;
                 const int next = Neighbour(cell, d);
@@ -221,7 +226,7 @@ private:
         while (!queue.empty()) {
             const int cell = queue.front();
             queue.pop_front();
-            for (int d = 1; d <= 4; d++) {
+            for (int d = kDirLeft; d <= kDirDown; d++) {
                 const int next = Neighbour(cell, d);
                 if (next == tail && dist[cell] + 1 >= 2)
                     return true;
@@ -254,7 +259,7 @@ private:
             queue.pop();
             if (t != arrival[cell])
                 continue;
-            for (int d = 1; d <= 4; d++) {
+            for (int d = kDirLeft; d <= kDirDown; d++) {
                 const int next = Neighbour(cell, d);
                 if (next == kNoCell || m_wall[next])
                     continue;
@@ -285,7 +290,7 @@ private:
             const int cell = queue.front();
             queue.pop_front();
             count++;
-            for (int d = 1; d <= 4; d++) {
+            for (int d = kDirLeft; d <= kDirDown; d++) {
                 const int next = Neighbour(cell, d);
                 if (next == kNoCell || dist[next] >= 0 || !Enterable(freeAt, next, dist[cell] + 1))
                     continue;
