@@ -1,7 +1,7 @@
 // The multimedia services on SDL2_mixer: effect sounds on one channel, the sequencer's
 // commands and failures, and silence without an audio device.
 #include "MCI/Midi.h"
-#include "audio_fixtures.h"
+#include "support/AudioFixtures.h"
 #include "platform/mmsystem.h"
 #include "platform/soundfont.h"
 #include "platform/test_hooks.h"

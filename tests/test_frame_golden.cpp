@@ -3,7 +3,7 @@
 // digests pixel for pixel: faster drawing may not change what the player sees.
 // After a change that is meant to alter the picture, rerun with
 // TESSVAN_UPDATE_GOLDEN=1 to record the new digests.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <cstdint>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "platform/gamepad.h"
 #include "platform/screen_mode.h"
 #include "platform/test_hooks.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <SDL.h>
 

@@ -2,11 +2,11 @@
 // their failures), the end of a song reaching a window, and what the sequencer reads
 // from a MIDI file before it opens it.
 #include "MCI/Midi.h"
-#include "audio_fixtures.h"
+#include "support/AudioFixtures.h"
 #include "platform/midi_file.h"
 #include "platform/mmsystem.h"
 #include "platform/test_hooks.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <gtest/gtest.h>
 

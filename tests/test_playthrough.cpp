@@ -1,7 +1,7 @@
 // Plays the shipped levels from the first to the last with an autopilot, headless on the
 // virtual clock: every level must be passable and every wipe between them must run.
 #include "support/Autopilot.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <array>
 #include <climits>

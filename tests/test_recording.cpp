@@ -3,7 +3,7 @@
 #include "Replay.h"
 #include "platform/recording.h"
 #include "support/ViewHarness.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <gtest/gtest.h>
 

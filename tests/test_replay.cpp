@@ -5,7 +5,7 @@
 #include "platform/message_hooks.h"
 #include "support/AllocationCounter.h"
 #include "support/Autopilot.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Replay.h"
 #include "platform/picture_output.h"
 #include "support/Autopilot.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <gtest/gtest.h>
 

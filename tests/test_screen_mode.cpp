@@ -3,7 +3,7 @@
 // window loses the focus; none of it touches the game.
 #include "platform/screen_mode.h"
 #include "platform/test_hooks.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 using namespace viewtest;
 

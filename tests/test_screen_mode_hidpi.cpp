@@ -2,7 +2,7 @@
 // per board pixel (2, as on a desktop scaled by 2), so no row or column comes out uneven.
 #include "platform/screen_mode.h"
 #include "platform/test_hooks.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include <cstdlib>
 

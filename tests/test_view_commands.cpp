@@ -1,6 +1,6 @@
 // The menu commands: New Game, the settings dialog and its greyed item, and the music
 // restarting on its notification.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include "platform/mmsystem.h"
 #include "platform/test_hooks.h"

@@ -3,7 +3,7 @@
 // (a lost screen surface, no heap allocation per frame).
 #include "platform/screen_mode.h"
 #include "support/AllocationCounter.h"
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include "platform/gdi.h"
 #include "platform/test_hooks.h"

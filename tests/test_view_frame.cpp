@@ -1,6 +1,6 @@
 // The composed frame and the start screen, checked pixel by pixel on the composition
 // surface against the board with the sprites put where the panel's layout says.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 #include "platform/test_hooks.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The keys: steering rules (no reversal, one turn per step, no vertical turn in the
 // start column) and Enter pausing and resuming the step timer.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 #include "platform/test_hooks.h"
 
 using namespace viewtest;

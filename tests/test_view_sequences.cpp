@@ -1,6 +1,6 @@
 // Deaths, the end of a game, completed levels and the final win, driven through the step
 // timer's handler on the virtual clock; every pause, sound and picture is watched.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include "platform/gdi.h"
 #include "platform/mmsystem.h"

@@ -1,5 +1,5 @@
 // The view's game state: defaults, the nine-segment creature, resetting and freeing.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 using namespace viewtest;
 

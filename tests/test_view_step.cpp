@@ -1,6 +1,6 @@
 // The game step: placing the ball, eating and growing, the extra life, moving and the
 // three kinds of collision; driven through the step timer's handler on the virtual clock.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 #include "platform/mmsystem.h"
 #include "platform/test_hooks.h"

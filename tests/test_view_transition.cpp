@@ -1,6 +1,6 @@
 // The wipes that reveal a new board: which wipe each level gets, its steps and pace, the
 // direction it runs in, the scaling of the growing ones and what is left at their end.
-#include "view_fixture.h"
+#include "support/ViewFixture.h"
 
 using namespace viewtest;
 
