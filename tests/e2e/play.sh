@@ -5,14 +5,7 @@
 # usage: play.sh PATH_TO_TESSVAN
 set -euo pipefail
 
-prog=$(realpath "${1:?usage: play.sh PATH_TO_TESSVAN}")
-here=$(cd "$(dirname "$0")" && pwd)
-src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-play.XXXXXX)}
-mkdir -p "$out"
-echo "screenshots in $out"
-runner=$(mktemp /tmp/tessvan-play-run.XXXXXX)
-trap 'rm -f "$runner"' EXIT
+. "$(dirname "$0")/common.bash" play "${1:-}"
 
 cat >"$runner" <<EOF
 #!/usr/bin/env bash
@@ -32,4 +25,4 @@ status=\$?
 [ \$status -eq 0 ] || { echo "FAIL: the program ended with status \$status"; exit 1; }
 echo "PASS"
 EOF
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$runner"
+in_x 1024x768 bash "$runner"

@@ -8,14 +8,7 @@
 # usage: window.sh PATH_TO_TESSVAN
 set -euo pipefail
 
-prog=$(realpath "${1:?usage: window.sh PATH_TO_TESSVAN}")
-here=$(cd "$(dirname "$0")" && pwd)
-src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-window.XXXXXX)}
-mkdir -p "$out"
-echo "screenshots in $out"
-runner=$(mktemp /tmp/tessvan-window-run.XXXXXX)
-trap 'rm -f "$runner"' EXIT
+. "$(dirname "$0")/common.bash" window "${1:-}"
 
 cat >"$runner" <<EOF
 #!/usr/bin/env bash
@@ -125,4 +118,4 @@ status=\$?
 [ \$status -ne 0 ] || { echo "FAIL: a start that failed ended with status 0"; exit 1; }
 echo "PASS"
 EOF
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$runner"
+in_x 1024x768 bash "$runner"
