@@ -7,8 +7,14 @@
 # usage: display.sh PATH_TO_TESSVAN
 set -euo pipefail
 
-. "$(dirname "$0")/common.bash" display "${1:-}"
+prog=$(realpath "${1:?usage: display.sh PATH_TO_TESSVAN}")
+here=$(cd "$(dirname "$0")" && pwd)
+src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
+out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-display.XXXXXX)}
 mkdir -p "$out/zoom" "$out/scaled"
+echo "screenshots in $out"
+runner=$(mktemp /tmp/tessvan-display-run.XXXXXX)
+trap 'rm -f "$runner"' EXIT
 
 cat >"$runner" <<EOF
 #!/usr/bin/env bash
@@ -38,4 +44,4 @@ run "$out/scaled" 2 -- QT_SCALE_FACTOR=1.5 "$prog" || { kill \$wm; exit 1; }
 kill \$wm
 echo "PASS"
 EOF
-in_x 1920x1080 bash "$runner"
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$runner"
