@@ -49,32 +49,54 @@ TEST_F(AudioTest, EachEffectCutsOffTheOneStillSounding)
 {
     WriteTone(dir.File("sound/long.wav"), 1500, 330);
     WriteTone(dir.File("sound/short.wav"), 80, 880);
-    EXPECT_TRUE(sndPlaySoundA("sound\\long.wav", SND_ASYNC));
-    EXPECT_TRUE(IsEffectPlaying());
-    EXPECT_TRUE(sndPlaySoundA("sound\\short.wav", SND_ASYNC));
-    SleepMs(400);
-    // The long sound would still be sounding had the short one not replaced it.
-    EXPECT_FALSE(IsEffectPlaying());
+    std::vector<double> out;
+    size_t replacedAt = 0;
+    {
+        DiskCapture capture(dir.File("out.raw"));
+        EXPECT_TRUE(sndPlaySoundA("sound\\long.wav", SND_ASYNC));
+        EXPECT_TRUE(IsEffectPlaying());
+        EXPECT_TRUE(sndPlaySoundA("sound\\short.wav", SND_ASYNC));
+        replacedAt = capture.FramesWritten();
+        // Past where the long sound would end had the short one not replaced it.
+        ASSERT_TRUE(capture.WaitUntilMs(1700));
+        EXPECT_FALSE(IsEffectPlaying());
+        out = capture.Stop();
+    }
+    // What was already mixed of the long sound, then the short one, then silence.
+    int last = LastSoundMs(out);
+    EXPECT_GT(last, 0);
+    EXPECT_LE(size_t(last) * kCaptureRate / 1000, replacedAt + kDeviceBufferFrames + size_t(kCaptureRate) * 80 / 1000)
+        << "the long sound went on";
 }
 
 TEST_F(AudioTest, NoStopLeavesTheSoundingEffectAlone)
 {
-    WriteTone(dir.File("long.wav"), 1500);
-    WriteTone(dir.File("short.wav"), 80);
-    sndPlaySoundA("long.wav", SND_ASYNC);
-    EXPECT_FALSE(sndPlaySoundA("short.wav", SND_ASYNC | SND_NOSTOP));
-    SleepMs(300);
-    EXPECT_TRUE(IsEffectPlaying());
+    WriteTone(dir.File("long.wav"), 5000, 440);
+    WriteTone(dir.File("short.wav"), 80, 880);
+    std::vector<double> out;
+    {
+        DiskCapture capture(dir.File("out.raw"));
+        sndPlaySoundA("long.wav", SND_ASYNC);
+        EXPECT_FALSE(sndPlaySoundA("short.wav", SND_ASYNC | SND_NOSTOP));
+        // Well past the short sound's end, and short of the long one's.
+        ASSERT_TRUE(capture.WaitUntilMs(300));
+        EXPECT_TRUE(IsEffectPlaying());
+        ASSERT_TRUE(capture.WaitUntilMs(1200));
+        out = capture.Stop();
+    }
+    EXPECT_GT(Rms(out, 100, 1000), 0.2) << "the long sound was cut off";
 }
 
 TEST_F(AudioTest, SyncPlayReturnsWhenTheSoundHasEnded)
 {
     WriteTone(dir.File("tone.wav"), 250);
-    auto start = std::chrono::steady_clock::now();
+    DiskCapture capture(dir.File("out.raw"));
     EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC));
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, 200);
-    EXPECT_LT(ms, 1500);
+    // How far the device had got when the call returned: at least the sound, less what
+    // was mixed and not yet written, and not far beyond it.
+    const size_t frames = capture.FramesWritten();
+    EXPECT_GE(frames + 2 * kDeviceBufferFrames, size_t(kCaptureRate / 4));
+    EXPECT_LT(FramesToMs(frames), 1500);
     EXPECT_FALSE(IsEffectPlaying());
 }
 
@@ -108,7 +130,7 @@ TEST_F(AudioTest, DefaultSoundIsAShortAudibleChime)
     {
         DiskCapture capture(dir.File("out.raw"));
         sndPlaySoundA("sound\\missing.wav", SND_ASYNC);
-        SleepMs(400);
+        ASSERT_TRUE(capture.WaitUntilMs(400));
         out = capture.Stop();
     }
     ASSERT_GT(LengthMs(out), 300);
@@ -125,25 +147,24 @@ TEST_F(AudioTest, NullNameStopsALoopingSound)
 {
     WriteTone(dir.File("sound/loop.wav"), 60, 440, 0.5);
     std::vector<double> out;
-    int stoppedAtMs = 0;
+    size_t stoppedAt = 0;
     {
         DiskCapture capture(dir.File("out.raw"));
-        auto start = std::chrono::steady_clock::now();
         sndPlaySoundA("sound\\loop.wav", SND_ASYNC | SND_LOOP);
-        SleepMs(350);
+        ASSERT_TRUE(capture.WaitUntilMs(350));
         // Still sounding long after its 60 ms: it loops.
         EXPECT_TRUE(IsEffectPlaying());
         EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
-        stoppedAtMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        stoppedAt = capture.FramesWritten();
         EXPECT_FALSE(IsEffectPlaying());
-        SleepMs(300);
+        ASSERT_TRUE(capture.WaitUntilMs(FramesToMs(stoppedAt) + 300));
         out = capture.Stop();
     }
     ASSERT_GT(LengthMs(out), 500);
     int last = LastSoundMs(out);
     EXPECT_GT(Rms(out, last - 250, last), 0.2); // a steady tone up to where it stopped
     EXPECT_LT(last, LengthMs(out) - 200);       // and silence after it
-    EXPECT_LE(last, stoppedAtMs + 150);
+    EXPECT_LE(size_t(last) * kCaptureRate / 1000, stoppedAt + kDeviceBufferFrames);
 }
 
 TEST_F(AudioTest, TheGameSoundFilesAreAudibleAndOfTheirLengths)
@@ -310,8 +331,7 @@ TEST_F(AudioTest, PlayRunsToTheEndAndASeekGoesBackToTheStart)
     EXPECT_EQ(PlayingMusicDevice(), 0u);
     ASSERT_EQ(Play(id), 0u);
     EXPECT_EQ(PlayingMusicDevice(), id);
-    SleepMs(600);
-    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_TRUE(WaitFor([] { return PlayingMusicDevice() == 0; })) << "the song never ended";
     // From the end a play has nothing left to play.
     EXPECT_EQ(Play(id), 0u);
     EXPECT_EQ(PlayingMusicDevice(), 0u);
@@ -363,7 +383,7 @@ TEST_F(AudioTest, TheGameMusicStartedAsNewGameDoesIsAudibleAndNotClipped)
         DiskCapture capture(dir.File("out.raw"));
         CMidi midi;
         ASSERT_EQ(midi.PlayFile(nullptr, "music\\music.mid"), 0u);
-        SleepMs(900);
+        ASSERT_TRUE(capture.WaitUntilMs(900));
         out = capture.Stop();
     }
     ASSERT_GT(LengthMs(out), 700);

@@ -25,6 +25,16 @@ inline void SleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Polls until done() holds. The bound only turns a hang into a failure: on a busy
+// machine a wait may take many times longer than it would on an idle one.
+template <class Pred> bool WaitFor(Pred done, int timeoutMs = 30000)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        SleepMs(1);
+    return done();
+}
+
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -193,8 +203,20 @@ private:
     std::filesystem::path m_old;
 };
 
+constexpr int kCaptureRate = 44100;
+// What the device takes from the mixer at a time: the sound after an event may run on
+// for up to this many frames, mixed before the event and written after it.
+constexpr int kDeviceBufferFrames = 1024;
+
+inline int FramesToMs(size_t frames)
+{
+    return int(frames * 1000 / kCaptureRate);
+}
+
 // Sends the mixer's output to a file (44.1 kHz, 16-bit stereo, in real time) from the
-// first sound on; Stop closes the audio device and reads the file back.
+// first sound on; Stop closes the audio device and reads the file back. The file is the
+// device's own clock: what it has written says how far the sound has got, however
+// slowly or unevenly the machine runs the test.
 class DiskCapture {
 public:
     explicit DiskCapture(const std::string& path)
@@ -218,13 +240,26 @@ public:
         return left;
     }
 
+    // Frames the device has written so far (0 before it opens).
+    size_t FramesWritten() const
+    {
+        std::error_code error;
+        auto bytes = std::filesystem::file_size(m_path, error);
+        return error ? 0 : size_t(bytes / 4);
+    }
+    int WrittenMs() const { return FramesToMs(FramesWritten()); }
+
+    // Waits until the device has written ms milliseconds of sound in all.
+    bool WaitUntilMs(int ms, int timeoutMs = 30000) const
+    {
+        return WaitFor([&] { return WrittenMs() >= ms; }, timeoutMs);
+    }
+
 private:
     std::string m_path;
     ScopedEnv m_driver;
     ScopedEnv m_file;
 };
-
-constexpr int kCaptureRate = 44100;
 
 // Root mean square of samples [fromMs, toMs) of a capture.
 inline double Rms(const std::vector<double>& s, int fromMs, int toMs)
