@@ -217,8 +217,7 @@ TEST_F(MidiTest, PlayFileFailuresCloseWhatWasOpened)
 TEST_F(MidiTest, ReplaySeeksToTheStartAndPlaysAgainEvenWhenTheSeekFails)
 {
     ASSERT_EQ(midi.PlayFile(kWindow, "music\\music.mid"), 0u);
-    SleepMs(900); // the song has played to its end
-    EXPECT_EQ(PlayingMusicDevice(), 0u);
+    EXPECT_TRUE(WaitFor([] { return PlayingMusicDevice() == 0; })) << "the song never ended";
     platform::test::TakeAudioLog();
 
     EXPECT_EQ(midi.Replay(), 0u);
@@ -325,14 +324,13 @@ TEST_F(MidiTest, WithoutAnAudioDevicePlayFileFailsQuietly)
 
 // --- in the game ------------------------------------------------------------------------
 
-// Runs the window's message loop for about ms milliseconds of real time.
-void PumpFor(ViewHarness& h, int ms)
+// Runs the window's message loop until done() holds; false if it never does.
+template <class Pred> bool PumpUntil(ViewHarness& h, Pred done)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
+    return WaitFor([&] {
         h.Pump();
-        SleepMs(5);
-    }
+        return done();
+    });
 }
 
 int CountPlays(const std::vector<AudioCall>& log)
@@ -366,25 +364,39 @@ TEST(MusicInTheGame, AShortSongLoopsAtItsOwnPaceAndStopsWhenClosed)
     platform::test::ShutdownAudio();
     GameDir g;
     WriteBytes(g.tmp.file("music/music.mid"), NoteSong(40)); // about 210 ms
+    const int kSongMs = 208;
+    // What was mixed and not yet written when a restart was asked.
+    const int kSlackMs = FramesToMs(2 * kDeviceBufferFrames);
+    // The capture's length is how much music time has passed, however slowly the
+    // machine runs the loop.
+    DiskCapture capture(g.tmp.file("heard.raw"));
     platform::test::StartAudioLog();
+    std::vector<AudioCall> log;
+    auto plays = [&] {
+        for (AudioCall& c : platform::test::TakeAudioLog())
+            log.push_back(c);
+        return CountPlays(log);
+    };
+    // One restart per end of the song: five plays take at least four songs' time, where
+    // a storm of restarts would take none.
     g.h->Command(ID_FILE_NEW);
-    PumpFor(*g.h, 1300);
-    // One restart per end of the song: about six, and no storm of restarts.
-    int plays = CountPlays(platform::test::TakeAudioLog());
-    EXPECT_GE(plays, 3);
-    EXPECT_LE(plays, 8);
+    ASSERT_TRUE(PumpUntil(*g.h, [&] { return plays() >= 5; })) << "the song did not loop";
+    EXPECT_GE(capture.WrittenMs() + kSlackMs, 4 * kSongMs) << "restarted before its end";
 
-    // A second New Game closes the first song; its notification never comes.
+    // A second New Game closes the first song; its notification never comes, or is
+    // refused: at most one play more than the new song's own.
+    log.clear();
+    const int newGameAtMs = capture.WrittenMs();
     g.h->Command(ID_FILE_NEW);
-    PumpFor(*g.h, 650);
-    plays = CountPlays(platform::test::TakeAudioLog());
-    EXPECT_GE(plays, 2);
-    EXPECT_LE(plays, 5);
+    ASSERT_TRUE(PumpUntil(*g.h, [&] { return plays() >= 4; })) << "the new song did not loop";
+    EXPECT_GE(capture.WrittenMs() - newGameAtMs + kSlackMs, 2 * kSongMs) << "restarted before its end";
     EXPECT_EQ(OpenMusicDeviceCount(), 1);
 
     g.v->m_midi.Close(); // as the last life lost does
     platform::test::TakeAudioLog();
-    PumpFor(*g.h, 500);
+    // Time for the song to have ended twice over had it still played.
+    const int closedAtMs = capture.WrittenMs();
+    EXPECT_TRUE(PumpUntil(*g.h, [&] { return capture.WrittenMs() >= closedAtMs + 500; }));
     // A notification already on its way may still ask for a restart, which the closed
     // device refuses; nothing plays again.
     for (const AudioCall& c : platform::test::TakeAudioLog()) {
@@ -401,7 +413,7 @@ class HoldReleaser {
 public:
     HoldReleaser()
         : m_thread([this] {
-              for (int i = 0; i < 500 && !m_done; i++)
+              for (int i = 0; i < 3000 && !m_done; i++)
                   SleepMs(10);
               platform::test::HoldSoundStack(false);
           })
@@ -441,7 +453,7 @@ TEST(MusicInTheGame, NewGameWhileTheSoundStackLoadsNeitherWaitsNorLosesTheMusic)
     g.h->Command(ID_FILE_NEW);
     EXPECT_EQ(PlayingMusicDevice(), g.v->m_midi.m_nDeviceId);
 
-    PumpFor(*g.h, 700);
+    ASSERT_TRUE(PumpUntil(*g.h, [&] { return capture.WrittenMs() >= 700; }));
     std::vector<double> heard = capture.Stop();
     ASSERT_GT(LengthMs(heard), 300);
     EXPECT_GT(Rms(heard, 0, LengthMs(heard)), 0.01) << "the music was heard";
