@@ -153,7 +153,8 @@ struct TestWindow {
     CWnd* previousMain = nullptr;
 };
 
-template <class Pred> bool PumpUntil(Pred done, int timeoutMs = 3000)
+// The bound only turns a hang into a failure; a busy machine may need many times longer.
+template <class Pred> bool PumpUntil(Pred done, int timeoutMs = 30000)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done() && std::chrono::steady_clock::now() < end) {
@@ -168,6 +169,11 @@ void PumpFor(int ms)
     PumpUntil([] { return false; }, ms);
 }
 
+int MsSince(std::chrono::steady_clock::time_point start)
+{
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 } // namespace
 
 TEST(WindowTimers, TicksThatFallIntoABlockingHandlerAreNotMadeUp)
@@ -178,10 +184,13 @@ TEST(WindowTimers, TicksThatFallIntoABlockingHandlerAreNotMadeUp)
     EXPECT_EQ(platform::test::TimerPeriod(w.view, 1), 40u);
     ASSERT_TRUE(PumpUntil([] { return g_seen.ticks >= 1; }));
 
+    // Ticks can come no faster than the period, however busy the machine: the ones
+    // missed would come at once.
+    const auto blockEnded = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([] { return g_seen.ticks >= 2; })) << "the timer stopped";
     PumpFor(100);
     const int after = g_seen.ticks - 1;
-    EXPECT_GE(after, 1) << "the timer goes on";
-    EXPECT_LE(after, 4) << "one late tick and then the period, not the 25 missed ones";
+    EXPECT_LE(after, 2 + MsSince(blockEnded) / 40) << "one late tick and then the period, not the 25 missed ones";
 
     EXPECT_TRUE(w.view->KillTimer(1));
     EXPECT_FALSE(w.view->KillTimer(1));
@@ -194,10 +203,13 @@ TEST(WindowTimers, TicksThatFallIntoABlockingHandlerAreNotMadeUp)
 TEST(WindowTimers, SettingARunningTimerAgainReplacesItsPeriod)
 {
     TestWindow w;
+    const auto set = std::chrono::steady_clock::now();
     w.view->SetTimer(1, 1000, nullptr);
     w.view->SetTimer(1, 20, nullptr);
     EXPECT_EQ(platform::test::TimerPeriod(w.view, 1), 20u);
-    EXPECT_TRUE(PumpUntil([] { return g_seen.ticks >= 3; }, 1000));
+    ASSERT_TRUE(PumpUntil([] { return g_seen.ticks >= 3; }));
+    // At the old period three ticks cannot come before three seconds.
+    EXPECT_LT(MsSince(set), 3000);
 }
 
 TEST(WindowThread, KeysPressedDuringAPauseAreHandledAfterItInOrderAndNoTickFallsInside)
