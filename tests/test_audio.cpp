@@ -54,11 +54,13 @@ TEST_F(AudioTest, EachEffectCutsOffTheOneStillSounding)
     {
         DiskCapture capture(dir.File("out.raw"));
         EXPECT_TRUE(sndPlaySoundA("sound\\long.wav", SND_ASYNC));
+        // The device opens with the first sound, and may run a while before it starts.
+        const int startedAtMs = capture.WrittenMs();
         EXPECT_TRUE(IsEffectPlaying());
         EXPECT_TRUE(sndPlaySoundA("sound\\short.wav", SND_ASYNC));
         replacedAt = capture.FramesWritten();
         // Past where the long sound would end had the short one not replaced it.
-        ASSERT_TRUE(capture.WaitUntilMs(1700));
+        ASSERT_TRUE(capture.WaitUntilMs(startedAtMs + 1700));
         EXPECT_FALSE(IsEffectPlaying());
         out = capture.Stop();
     }
@@ -74,30 +76,41 @@ TEST_F(AudioTest, NoStopLeavesTheSoundingEffectAlone)
     WriteTone(dir.File("long.wav"), 5000, 440);
     WriteTone(dir.File("short.wav"), 80, 880);
     std::vector<double> out;
+    int startedAtMs = 0;
     {
         DiskCapture capture(dir.File("out.raw"));
         sndPlaySoundA("long.wav", SND_ASYNC);
+        // The device opens with the first sound, and may run a while before it starts.
+        startedAtMs = capture.WrittenMs();
         EXPECT_FALSE(sndPlaySoundA("short.wav", SND_ASYNC | SND_NOSTOP));
         // Well past the short sound's end, and short of the long one's.
-        ASSERT_TRUE(capture.WaitUntilMs(300));
+        ASSERT_TRUE(capture.WaitUntilMs(startedAtMs + 300));
         EXPECT_TRUE(IsEffectPlaying());
-        ASSERT_TRUE(capture.WaitUntilMs(1200));
+        ASSERT_TRUE(capture.WaitUntilMs(startedAtMs + 1200));
         out = capture.Stop();
     }
-    EXPECT_GT(Rms(out, 100, 1000), 0.2) << "the long sound was cut off";
+    EXPECT_GT(Rms(out, startedAtMs + 100, startedAtMs + 1000), 0.2) << "the long sound was cut off";
 }
 
 TEST_F(AudioTest, SyncPlayReturnsWhenTheSoundHasEnded)
 {
     WriteTone(dir.File("tone.wav"), 250);
-    DiskCapture capture(dir.File("out.raw"));
-    EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC));
-    // How far the device had got when the call returned: at least the sound, less what
-    // was mixed and not yet written, and not far beyond it.
-    const size_t frames = capture.FramesWritten();
-    EXPECT_GE(frames + 2 * kDeviceBufferFrames, size_t(kCaptureRate / 4));
-    EXPECT_LT(FramesToMs(frames), 1500);
-    EXPECT_FALSE(IsEffectPlaying());
+    std::vector<double> out;
+    size_t returnedAt = 0;
+    {
+        DiskCapture capture(dir.File("out.raw"));
+        EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC));
+        returnedAt = capture.FramesWritten();
+        EXPECT_FALSE(IsEffectPlaying());
+        ASSERT_TRUE(capture.WaitUntilMs(FramesToMs(returnedAt) + 200));
+        out = capture.Stop();
+    }
+    // Where the device had got when the call returned: the whole tone played before it,
+    // but for what was mixed and not yet written, and not long before it.
+    const int last = LastSoundMs(out);
+    EXPECT_GT(Rms(out, last - 200, last), 0.2);
+    EXPECT_LE(size_t(last) * kCaptureRate / 1000, returnedAt + 2 * kDeviceBufferFrames);
+    EXPECT_LT(FramesToMs(returnedAt) - last, 1250);
 }
 
 TEST_F(AudioTest, SyncLoopPlaysOnceInsteadOfBlockingForever)
@@ -130,7 +143,8 @@ TEST_F(AudioTest, DefaultSoundIsAShortAudibleChime)
     {
         DiskCapture capture(dir.File("out.raw"));
         sndPlaySoundA("sound\\missing.wav", SND_ASYNC);
-        ASSERT_TRUE(capture.WaitUntilMs(400));
+        // The device opens with the first sound, and may run a while before it starts.
+        ASSERT_TRUE(capture.WaitUntilMs(capture.WrittenMs() + 400));
         out = capture.Stop();
     }
     ASSERT_GT(LengthMs(out), 300);
@@ -151,7 +165,8 @@ TEST_F(AudioTest, NullNameStopsALoopingSound)
     {
         DiskCapture capture(dir.File("out.raw"));
         sndPlaySoundA("sound\\loop.wav", SND_ASYNC | SND_LOOP);
-        ASSERT_TRUE(capture.WaitUntilMs(350));
+        // The device opens with the first sound, and may run a while before it starts.
+        ASSERT_TRUE(capture.WaitUntilMs(capture.WrittenMs() + 350));
         // Still sounding long after its 60 ms: it loops.
         EXPECT_TRUE(IsEffectPlaying());
         EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
@@ -383,7 +398,7 @@ TEST_F(AudioTest, TheGameMusicStartedAsNewGameDoesIsAudibleAndNotClipped)
         DiskCapture capture(dir.File("out.raw"));
         CMidi midi;
         ASSERT_EQ(midi.PlayFile(nullptr, "music\\music.mid"), 0u);
-        ASSERT_TRUE(capture.WaitUntilMs(900));
+        ASSERT_TRUE(capture.WaitUntilMs(capture.WrittenMs() + 900));
         out = capture.Stop();
     }
     ASSERT_GT(LengthMs(out), 700);

@@ -453,10 +453,10 @@ TEST(MusicInTheGame, NewGameWhileTheSoundStackLoadsNeitherWaitsNorLosesTheMusic)
     g.h->Command(ID_FILE_NEW);
     EXPECT_EQ(PlayingMusicDevice(), g.v->m_midi.m_nDeviceId);
 
-    ASSERT_TRUE(PumpUntil(*g.h, [&] { return capture.WrittenMs() >= 700; }));
+    const int startedAtMs = capture.WrittenMs();
+    ASSERT_TRUE(PumpUntil(*g.h, [&] { return capture.WrittenMs() >= startedAtMs + 700; }));
     std::vector<double> heard = capture.Stop();
-    ASSERT_GT(LengthMs(heard), 300);
-    EXPECT_GT(Rms(heard, 0, LengthMs(heard)), 0.01) << "the music was heard";
+    EXPECT_GT(Rms(heard, startedAtMs, LengthMs(heard)), 0.01) << "the music was heard";
 }
 
 TEST(MusicInTheGame, ASoundStackThatFailsToOpenLeavesTheGameSilentAndRunning)
