@@ -21,9 +21,12 @@ cat >"$runner" <<EOF
 set -uo pipefail
 cd "$src/data"
 # Fullscreen is the window manager's to grant, as on a desktop.
-openbox >/dev/null 2>&1 &
-wm=\$!
-for _ in \$(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+start_wm() {
+  openbox >/dev/null 2>&1 &
+  wm=\$!
+  for _ in \$(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+}
+start_wm
 
 run() { # OUT_DIR CHECK_ARGS... -- PROGRAM_ENV_AND_ARGS...
   local dir=\$1; shift
@@ -39,8 +42,22 @@ run() { # OUT_DIR CHECK_ARGS... -- PROGRAM_ENV_AND_ARGS...
   return \$check
 }
 
-run "$out/zoom" 2 fullscreen -- "$prog" --zoom 2 || { kill \$wm; exit 1; }
-run "$out/scaled" 2 -- QT_SCALE_FACTOR=1.5 "$prog" || { kill \$wm; exit 1; }
+# Up to three tries, each with a fresh window manager, when the window never came up
+# (status 3): the window manager, still starting, sometimes never takes the window on.
+again() {
+  local status
+  for _ in 1 2 3; do
+    run "\$@"
+    status=\$?
+    [ \$status -eq 3 ] || return \$status
+    echo "the window did not come up; starting the window manager and the program again"
+    kill \$wm 2>/dev/null; wait \$wm 2>/dev/null
+    start_wm
+  done
+  return \$status
+}
+again "$out/zoom" 2 fullscreen -- "$prog" --zoom 2 || { kill \$wm; exit 1; }
+again "$out/scaled" 2 -- QT_SCALE_FACTOR=1.5 "$prog" || { kill \$wm; exit 1; }
 kill \$wm
 echo "PASS"
 EOF
