@@ -9,14 +9,13 @@ shows unscaled at board pixels (520, 200); its pixels come from the sprite bitma
 usage: play_check.py OUT_DIR
 """
 import os
-import struct
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
-from screen import fail, xdo  # noqa: E402
+from screen import fail, read_bmp, xdo  # noqa: E402
 
 SRC = os.environ.get("TESSVAN_SOURCE_DIR", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = sys.argv[1]
@@ -26,20 +25,6 @@ def grab(name):
     shot = screen.grab()
     shot.save_png(os.path.join(OUT, name))
     return shot
-
-
-def read_bmp(path):
-    """Pixels of a 24-bit bottom-up BMP as rows of (r, g, b)."""
-    data = open(path, "rb").read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        row_index = height - 1 - y if height > 0 else y
-        base = offset + row_index * stride
-        rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x]) for x in range(width)])
-    return rows
 
 
 def find_board(shot, window):

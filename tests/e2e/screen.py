@@ -5,6 +5,20 @@ import sys
 import zlib
 
 
+def read_bmp(path):
+    """Pixels of a 24-bit bottom-up BMP as rows of (r, g, b)."""
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        row_index = height - 1 - y if height > 0 else y
+        base = offset + row_index * stride
+        rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x]) for x in range(width)])
+    return rows
+
+
 def fail(message):
     print("FAIL: " + message, flush=True)
     sys.exit(1)
