@@ -2,6 +2,8 @@
 // measured first in the same run, and each result reported as a multiple of it.
 #pragma once
 
+#include "Board.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,9 +11,6 @@
 #include <vector>
 
 namespace bench {
-
-const int kBoardWidth = 590;
-const int kBoardHeight = 310;
 
 // Processor time of this thread, so other programs on the machine do not count.
 inline double ThreadCpuNs()

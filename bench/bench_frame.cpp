@@ -2,13 +2,9 @@
 // a 100-segment creature and 300 wall cells, against a plain memcpy of one board-sized
 // frame measured in the same run.
 #include "Baseline.h"
-#include "MainFrm.h"
-#include "Tessvan.h"
-#include "TessvanDoc.h"
-#include "TessvanView.h"
-#include "res/Tessvan_rc.h"
-#include "resource.h"
-#include "platform/test_hooks.h"
+#include "BenchView.h"
+#include "Board.h"
+#include "StepTimer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,23 +24,17 @@ struct Game {
     {
         std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        AfxSetResources(TessvanResources());
-        platform::test::EnsureApplication();
-        platform::SetClock(&clock);
-        tmpl = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTessvanDoc), RUNTIME_CLASS(CMainFrame),
-                                      RUNTIME_CLASS(CTessvanView));
-        theApp.m_pMainWnd = nullptr;
-        tmpl->OpenDocumentFile(nullptr, FALSE);
-        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        view = dynamic_cast<CTessvanView*>(frame->GetActiveView());
+        const BenchView opened = OpenBenchView(&clock, false);
+        frame = opened.frame;
+        view = opened.view;
         view->OnFileNew();
-        view->KillTimer(1); // the benchmark makes the steps itself
+        view->KillTimer(kStepTimerID); // the benchmark makes the steps itself
 
         // 300 walls to the right of the ring: play-area columns 30..44, rows 0..19.
         view->FreeWalls();
         for (int r = 0; r < 20; r++)
             for (int c = 30; c < 45; c++)
-                view->AddWall(15 + 10 * c, 15 + 10 * r);
+                view->AddWall(Cell(c, r).x, Cell(c, r).y);
 
         MakeRing();
         view->m_ptFood = Cell(10, 27);
@@ -80,8 +70,8 @@ struct Game {
     {
         std::vector<POINT> body;
         for (int i = 0; i < n; i++) {
-            int r = i / 45, c = i % 45;
-            body.push_back(Cell(r % 2 ? 44 - c : c, r));
+            int r = i / kPlayCols, c = i % kPlayCols;
+            body.push_back(Cell(r % 2 ? kPlayCols - 1 - c : c, r));
         }
         MakeSnake(body);
     }
@@ -105,13 +95,17 @@ struct Game {
         view->m_pHead->nDirection = 3;
     }
 
-    static POINT Cell(int c, int r) { return POINT{15 + 10 * c, 15 + 10 * r}; }
+    // The centre of play-area cell (c, r), counted from 0.
+    static POINT Cell(int c, int r)
+    {
+        return POINT{kPlayLeft + kHalfCell + kCellSize * c, kPlayTop + kHalfCell + kCellSize * r};
+    }
 
     // Turns the head at the ring's corners, as a player would.
     void Steer()
     {
         POINT p = view->m_pHead->ptPos;
-        int c = (p.x - 15) / 10, r = (p.y - 15) / 10;
+        int c = (p.x - kPlayLeft - kHalfCell) / kCellSize, r = (p.y - kPlayTop - kHalfCell) / kCellSize;
         int& d = view->m_pHead->nDirection;
         if (r == 0 && c == kRingSide - 1)
             d = 4;
@@ -124,7 +118,6 @@ struct Game {
     }
 
     platform::VirtualClock clock;
-    CSingleDocTemplate* tmpl = nullptr;
     CMainFrame* frame = nullptr;
     CTessvanView* view = nullptr;
 };
@@ -160,7 +153,7 @@ void BM_GameStep(benchmark::State& state)
     for (auto _ : state) {
         game.view->m_bFoodPlaced = 0;
         game.Steer();
-        game.view->OnTimer(1);
+        game.view->OnTimer(kStepTimerID);
     }
     ReportRatio(state, start);
     if (game.view->m_nLives != lives || game.view->m_pHead == nullptr)

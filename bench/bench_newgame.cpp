@@ -3,15 +3,10 @@
 // from Ctrl+N to the game's first frame, and from Ctrl+N to the first music samples
 // written by SDL's disk audio driver.
 #include "Baseline.h"
-#include "MainFrm.h"
-#include "Tessvan.h"
-#include "TessvanDoc.h"
-#include "TessvanView.h"
+#include "BenchView.h"
+#include "StepTimer.h"
 #include "platform/mmsystem.h"
-#include "platform/test_hooks.h"
 #include "platform/window_bridge.h"
-#include "res/Tessvan_rc.h"
-#include "resource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,16 +33,11 @@ struct Program {
     Program()
     {
         std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
-        AfxSetResources(TessvanResources());
-        platform::test::EnsureApplication();
-        tmpl = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTessvanDoc), RUNTIME_CLASS(CMainFrame),
-                                      RUNTIME_CLASS(CTessvanView));
-        theApp.m_pMainWnd = nullptr;
         if (!std::getenv("TESSVAN_BENCH_SYNC_SOUND")) // to compare with the sound stack on first use
             platform::WhenFirstFrameShown(platform::StartSoundStack);
-        tmpl->OpenDocumentFile(nullptr, TRUE);
-        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        view = dynamic_cast<CTessvanView*>(frame->GetActiveView());
+        const BenchView opened = OpenBenchView(nullptr, true);
+        frame = opened.frame;
+        view = opened.view;
         PumpFor(300); // the first frame and the sound stack
         platform::test::WaitForSoundStack();
     }
@@ -59,7 +49,6 @@ struct Program {
             platform::test::ProcessEvents();
     }
 
-    CSingleDocTemplate* tmpl = nullptr;
     CMainFrame* frame = nullptr;
     CTessvanView* view = nullptr;
 };
@@ -85,7 +74,7 @@ void BM_OnFileNew(benchmark::State& state)
     double wallNs = std::chrono::duration<double, std::nano>(Clock::now() - wallStart).count();
     if (MemcpyNs() > 0)
         state.counters["wall_x_memcpy"] = wallNs / (double)state.iterations() / MemcpyNs();
-    p.view->KillTimer(1);
+    p.view->KillTimer(kStepTimerID);
     platform::test::WaitForSoundStack();
 }
 BENCHMARK(BM_OnFileNew)->Iterations(20)->Repetitions(3);

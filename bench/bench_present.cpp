@@ -2,15 +2,10 @@
 // scaling and Qt's repaint), and the scaling alone, against a memcpy of one board-sized
 // frame measured first in the same run.
 #include "Baseline.h"
-#include "MainFrm.h"
-#include "Tessvan.h"
-#include "TessvanDoc.h"
-#include "TessvanView.h"
+#include "BenchView.h"
+#include "StepTimer.h"
 #include "platform/pixel_scale.h"
 #include "platform/screen_mode.h"
-#include "platform/test_hooks.h"
-#include "res/Tessvan_rc.h"
-#include "resource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,22 +24,15 @@ struct Game {
         std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        AfxSetResources(TessvanResources());
-        platform::test::EnsureApplication();
-        platform::SetClock(&clock);
-        tmpl = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTessvanDoc), RUNTIME_CLASS(CMainFrame),
-                                      RUNTIME_CLASS(CTessvanView));
-        theApp.m_pMainWnd = nullptr;
-        tmpl->OpenDocumentFile(nullptr, TRUE);
-        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        view = dynamic_cast<CTessvanView*>(frame->GetActiveView());
+        const BenchView opened = OpenBenchView(&clock, true);
+        frame = opened.frame;
+        view = opened.view;
         view->OnFileNew();
-        view->KillTimer(1);
-        view->OnTimer(1);
+        view->KillTimer(kStepTimerID);
+        view->OnTimer(kStepTimerID);
         platform::test::ProcessEvents();
     }
     platform::VirtualClock clock;
-    CSingleDocTemplate* tmpl = nullptr;
     CMainFrame* frame = nullptr;
     CTessvanView* view = nullptr;
 };

@@ -2,15 +2,10 @@
 // game's own length in real time (its length on the virtual clock): the goal is at least
 // 50 times faster than real time on one core. The game is played here first by the
 // autopilot on the shipped level 1 alone, so passing it wins the game.
-#include "MainFrm.h"
+#include "BenchView.h"
 #include "Replay.h"
 #include "ReplayRender.h"
-#include "Tessvan.h"
-#include "TessvanDoc.h"
-#include "TessvanView.h"
-#include "res/Tessvan_rc.h"
-#include "resource.h"
-#include "platform/test_hooks.h"
+#include "StepTimer.h"
 #include "support/Autopilot.h"
 
 #include <benchmark/benchmark.h>
@@ -54,15 +49,9 @@ struct OneLevelGame {
         fs::current_path(dir);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 0); // no screen needed, as for --render
-        AfxSetResources(TessvanResources());
-        platform::test::EnsureApplication();
-        platform::SetClock(&clock);
-        tmpl = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTessvanDoc), RUNTIME_CLASS(CMainFrame),
-                                      RUNTIME_CLASS(CTessvanView));
-        theApp.m_pMainWnd = nullptr;
-        tmpl->OpenDocumentFile(nullptr, FALSE);
-        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        view = dynamic_cast<CTessvanView*>(frame->GetActiveView());
+        const bench::BenchView opened = bench::OpenBenchView(&clock, false);
+        frame = opened.frame;
+        view = opened.view;
 
         // Played as a player would: a step every 150 ms.
         CGameRecorder recorder;
@@ -74,7 +63,7 @@ struct OneLevelGame {
             if (dir != view->m_pHead->nDirection)
                 view->DispatchWindowMessage(WM_KEYDOWN, pilot::kKey[dir], 1);
             clock.Advance(view->m_nTimerInterval);
-            view->DispatchWindowMessage(WM_TIMER, 1, 0);
+            view->DispatchWindowMessage(WM_TIMER, kStepTimerID, 0);
         }
         recorder.Remove();
         recording = recorder.m_last;
@@ -83,7 +72,6 @@ struct OneLevelGame {
 
     fs::path dir;
     platform::VirtualClock clock;
-    CSingleDocTemplate* tmpl = nullptr;
     CMainFrame* frame = nullptr;
     CTessvanView* view = nullptr;
     platform::Recording recording;
