@@ -7,26 +7,20 @@
 # usage: display.sh PATH_TO_TESSVAN
 set -euo pipefail
 
-prog=$(realpath "${1:?usage: display.sh PATH_TO_TESSVAN}")
-here=$(cd "$(dirname "$0")" && pwd)
-src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-display.XXXXXX)}
+. "$(dirname "$0")/common.bash" display "${1:-}"
 mkdir -p "$out/zoom" "$out/scaled"
-echo "screenshots in $out"
-runner=$(mktemp /tmp/tessvan-display-run.XXXXXX)
-trap 'rm -f "$runner"' EXIT
 
 cat >"$runner" <<EOF
 #!/usr/bin/env bash
 set -uo pipefail
 cd "$src/data"
-# Fullscreen is the window manager's to grant, as on a desktop.
-start_wm() {
-  openbox >/dev/null 2>&1 &
-  wm=\$!
-  for _ in \$(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-}
-start_wm
+# Fullscreen is the window manager's to grant, as on a desktop. The program starts once
+# the manager handles events: a window mapped while it is still starting can be left
+# unmanaged.
+openbox >/dev/null 2>&1 &
+wm=\$!
+trap 'kill \$wm 2>/dev/null' EXIT
+python3 "$here/wm_ready.py" || exit 1
 
 run() { # OUT_DIR CHECK_ARGS... -- PROGRAM_ENV_AND_ARGS...
   local dir=\$1; shift
@@ -37,28 +31,18 @@ run() { # OUT_DIR CHECK_ARGS... -- PROGRAM_ENV_AND_ARGS...
   local pid=\$!
   python3 "$here/display_check.py" "\$dir" "\${args[@]}"
   local check=\$?
-  kill \$pid 2>/dev/null
+  if ! kill -0 \$pid 2>/dev/null; then
+    wait \$pid
+    echo "FAIL: the program ended during the check with status \$?"
+    return 1
+  fi
+  kill \$pid
   wait \$pid 2>/dev/null
   return \$check
 }
 
-# Up to three tries, each with a fresh window manager, when the window never came up
-# (status 3): the window manager, still starting, sometimes never takes the window on.
-again() {
-  local status
-  for _ in 1 2 3; do
-    run "\$@"
-    status=\$?
-    [ \$status -eq 3 ] || return \$status
-    echo "the window did not come up; starting the window manager and the program again"
-    kill \$wm 2>/dev/null; wait \$wm 2>/dev/null
-    start_wm
-  done
-  return \$status
-}
-again "$out/zoom" 2 fullscreen -- "$prog" --zoom 2 || { kill \$wm; exit 1; }
-again "$out/scaled" 2 -- QT_SCALE_FACTOR=1.5 "$prog" || { kill \$wm; exit 1; }
-kill \$wm
+run "$out/zoom" 2 fullscreen -- "$prog" --zoom 2 || exit 1
+run "$out/scaled" 2 -- QT_SCALE_FACTOR=1.5 "$prog" || exit 1
 echo "PASS"
 EOF
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$runner"
+in_x 1920x1080 bash "$runner"

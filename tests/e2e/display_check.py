@@ -102,10 +102,11 @@ def main():
                                 check=True, stdout=subprocess.PIPE, timeout=90).stdout.split()[0].decode()
     except subprocess.TimeoutExpired:
         subprocess.run(["sh", "-c", "xwininfo -root -tree | head -40; pgrep -a openbox; pgrep -a tessvan"])
-        # A window the window manager never took on (it was still starting) is not the
-        # program's fault: say so with status 3 so the runner can start both again.
-        print("FAIL: no window titled 'Tessvan 1.0a'", flush=True)
-        sys.exit(3)
+        fail("no window titled 'Tessvan 1.0a' on the screen")
+    # Fullscreen is granted by the window manager: the window must be one it manages.
+    state = subprocess.run(["xprop", "-id", window, "WM_STATE"], stdout=subprocess.PIPE).stdout.decode()
+    if "Normal" not in state:
+        fail("the window manager did not take the window on (%s)" % state.strip())
     xdo("windowfocus", "--sync", window)
     box = window_box(window)
     print("window", box, flush=True)
