@@ -310,6 +310,7 @@ TEST(Gamepad, AControllerPlaysAWholeLevel)
         steps++;
     }
     EXPECT_EQ(v->m_nLevel, 2) << "after " << steps << " steps, " << v->m_nEaten << " balls";
+    EXPECT_EQ(v->m_nEaten, 10); // the level's ten balls, every one eaten under the controller
     EXPECT_EQ(v->m_nLives, 3);
     EXPECT_GT(turns, 10);
     EXPECT_TRUE(Running(v));
