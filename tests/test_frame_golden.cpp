@@ -20,7 +20,7 @@ uint64_t Digest(IDirectDrawSurface* s)
     uint64_t h = 1469598103934665603ull; // FNV-1a
     for (int y = 0; y < s->Height(); y++)
         for (int x = 0; x < s->Width(); x++) {
-            h ^= s->Pixels()[y * s->PitchPixels() + x] & 0x00FFFFFFu;
+            h ^= s->ReadPixels()[y * s->PitchPixels() + x] & 0x00FFFFFFu;
             h *= 1099511628211ull;
         }
     return h;

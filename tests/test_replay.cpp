@@ -21,7 +21,7 @@ uint64_t BoardDigest(CTessvanView* v)
     IDirectDrawSurface* s = v->m_pBack;
     uint64_t h = 14695981039346656037ull;
     for (int y = 0; y < 310; y++) {
-        const uint32_t* row = s->Pixels() + (size_t)y * s->PitchPixels();
+        const uint32_t* row = s->ReadPixels() + (size_t)y * s->PitchPixels();
         for (int x = 0; x < 590; x++)
             h = (h ^ (row[x] & 0x00FFFFFFu)) * 1099511628211ull;
     }

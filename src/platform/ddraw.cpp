@@ -31,7 +31,13 @@ const DWORD kDescPixelFormat = 0x00001000u;
 const DWORD kDescSourceKey = 0x00010000u;
 const DWORD kPixelFormatRgb = 0x00000040u;
 
+// Changed pixels are remembered in tiles of this many pixels a side.
+const int kTileShift = 3;
+const int kTileSide = 1 << kTileShift;
+
 int g_liveObjects = 0;
+// Every state of a surface's pixels gets a stamp no other state of any surface has.
+uint64_t g_lastStamp = 0;
 bool g_failDirectDrawCreate = false;
 int g_surfaceCallsUntilFailure = 0;
 
@@ -190,7 +196,9 @@ private:
 class Surface final : public Counted<IDirectDrawSurface> {
 public:
     Surface(uint32_t* pixels, int width, int height, DWORD caps, bool primary)
-        : m_pixels(pixels), m_width(width), m_height(height), m_caps(caps), m_primary(primary)
+        : m_pixels(pixels), m_width(width), m_height(height), m_caps(caps), m_primary(primary),
+          m_stamp(++g_lastStamp), m_tileColumns((width + kTileSide - 1) >> kTileShift),
+          m_tileRows((height + kTileSide - 1) >> kTileShift)
     {
     }
     ~Surface() override
@@ -250,7 +258,7 @@ public:
             return DDERR_SURFACELOST;
         if (m_dc)
             return DDERR_GENERIC; // one context at a time, as with a locked surface
-        DropScaledCopies();
+        Changed();
         m_dc = platform::CreatePixelDC(m_pixels, m_width, m_height, m_width);
         if (!m_dc)
             return DDERR_CANTCREATEDC;
@@ -264,9 +272,10 @@ public:
             return DDERR_NODC;
         if (hDC != m_dc)
             return DDERR_INVALIDPARAMS;
-        platform::DeletePixelDC(m_dc);
+        RECT drawn;
+        platform::DeletePixelDC(m_dc, &drawn);
         m_dc = nullptr;
-        DropScaledCopies();
+        Written(ToBox(drawn));
         return DD_OK;
     }
 
@@ -274,7 +283,7 @@ public:
     HRESULT Restore() override
     {
         m_lost = false;
-        DropScaledCopies();
+        Forget();
         return DD_OK;
     }
 
@@ -293,14 +302,19 @@ public:
     // Whoever takes the pixels may write them, as after a Lock.
     uint32_t* Pixels() override
     {
-        DropScaledCopies();
+        Forget();
         return m_pixels;
     }
+    const uint32_t* ReadPixels() const override { return m_pixels; }
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
     int PitchPixels() const override { return m_width; }
 
-    void Lose() { m_lost = true; }
+    void Lose()
+    {
+        m_lost = true;
+        Forget();
+    }
 
 private:
     // A rectangle of this surface already scaled to one destination size.
@@ -313,6 +327,31 @@ private:
     Box Bounds() const { return Box{0, 0, m_width, m_height}; }
     const uint32_t* ScaledPixels(const Box& from, int64_t width, int64_t height);
     void DropScaledCopies() { m_scaled.clear(); }
+
+    // The pixels are about to change, or have changed, in ways not known here.
+    void Changed()
+    {
+        m_stamp = ++g_lastStamp;
+        DropScaledCopies();
+    }
+    // As Changed, and this surface no longer follows any other.
+    void Forget()
+    {
+        Changed();
+        m_copyOf = 0;
+    }
+    // The pixels inside `box` were written (a box inside the surface or empty).
+    void Written(const Box& box)
+    {
+        Changed();
+        if (m_copyOf != 0 && !box.Empty())
+            MarkTiles(box);
+    }
+    void MarkTiles(const Box& box);
+    // Whether another surface may take this one's pixels as known from its stamp: not
+    // while a device context may be drawing on them unseen.
+    bool Settled() const { return m_dc == nullptr; }
+    HRESULT CopyWhole(const Surface& src);
     HRESULT BltToWindow(HWND hWnd, const Box& dst, const Surface& src, const Box& srcBox, bool keyed);
     static void Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels, int srcPitch, const Box& srcBox,
                      bool keyed, uint32_t key, uint32_t* out, int outPitch, std::vector<int>& xTable);
@@ -335,7 +374,69 @@ private:
     // and forgotten whenever the pixels may have changed.
     std::vector<ScaledCopy> m_scaled;
     size_t m_nextScaledSlot = 0;
+
+    // The stamp of these pixels as they are now.
+    uint64_t m_stamp;
+    // While non-zero: these pixels are those of the surface state with this stamp,
+    // except in the tiles marked in m_tiles (one byte per tile, row by row; m_tileRowMarked
+    // says which rows of tiles have any). A whole-surface copy from that state then
+    // only needs to restore the marked tiles.
+    uint64_t m_copyOf = 0;
+    int m_tileColumns;
+    int m_tileRows;
+    std::vector<uint8_t> m_tiles;
+    std::vector<uint8_t> m_tileRowMarked;
 };
+
+void Surface::MarkTiles(const Box& box)
+{
+    const int c0 = (int)(box.left >> kTileShift), c1 = (int)((box.right - 1) >> kTileShift);
+    const int r0 = (int)(box.top >> kTileShift), r1 = (int)((box.bottom - 1) >> kTileShift);
+    for (int r = r0; r <= r1; ++r) {
+        memset(&m_tiles[(size_t)r * m_tileColumns + c0], 1, (size_t)(c1 - c0 + 1));
+        m_tileRowMarked[r] = 1;
+    }
+}
+
+// src, of the same size, copied over the whole of this surface: when these pixels
+// already are src's except in the marked tiles, only those are copied back.
+HRESULT Surface::CopyWhole(const Surface& src)
+{
+    if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled()) {
+        for (int r = 0; r < m_tileRows; ++r) {
+            if (!m_tileRowMarked[r])
+                continue;
+            m_tileRowMarked[r] = 0;
+            uint8_t* tiles = &m_tiles[(size_t)r * m_tileColumns];
+            const int top = r << kTileShift, height = std::min(kTileSide, m_height - top);
+            for (int c = 0; c < m_tileColumns;) {
+                if (!tiles[c]) {
+                    ++c;
+                    continue;
+                }
+                const int first = c;
+                while (c < m_tileColumns && tiles[c])
+                    tiles[c++] = 0;
+                const int left = first << kTileShift, right = std::min(c << kTileShift, m_width);
+                const size_t offset = (size_t)top * m_width + left;
+                BltCopy(src.m_pixels + offset, m_width, m_pixels + offset, m_width, right - left, height);
+            }
+        }
+    } else {
+        BltCopy(src.m_pixels, src.m_width, m_pixels, m_width, m_width, m_height);
+        if (m_copyOf == 0) {
+            m_tiles.assign((size_t)m_tileColumns * m_tileRows, 0);
+            m_tileRowMarked.assign((size_t)m_tileRows, 0);
+        } else {
+            std::fill(m_tiles.begin(), m_tiles.end(), 0);
+            std::fill(m_tileRowMarked.begin(), m_tileRowMarked.end(), 0);
+        }
+    }
+    Changed();
+    // With a context out, what it draws next is not seen until it is released.
+    m_copyOf = src.Settled() && Settled() ? src.m_stamp : 0;
+    return DD_OK;
+}
 
 // The rectangle `from` scaled to width x height, pixel for pixel what a scaled blit
 // draws; made on first use. Null when too large to keep.
@@ -398,7 +499,11 @@ HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcR
     }
     // Not a copy of dst: a sprite blit's cost is mostly its bookkeeping.
     const Box& visible = m_clipper ? clipped : dst;
-    DropScaledCopies();
+    if (!keyed && src != this && src->m_width == m_width && src->m_height == m_height && dst.left == 0 &&
+        dst.top == 0 && dst.right == m_width && dst.bottom == m_height && srcBox.left == 0 && srcBox.top == 0 &&
+        srcBox.right == m_width && srcBox.bottom == m_height)
+        return CopyWhole(*src);
+    Written(visible);
     const uint32_t* srcPixels = src->m_pixels;
     int srcPitch = src->m_width;
     const bool scaled = dst.Width() != srcBox.Width() || dst.Height() != srcBox.Height();

@@ -124,7 +124,11 @@ public:
 
     // Pixel access for the platform layer and tests (not a DirectDraw method).
     // Pixels are 0x00RRGGBB in 32-bit words; the top byte is ignored everywhere.
+    // Pixels() is for writing, as a Lock: writes through the pointer must come before
+    // the surface is next used (blitted into or from, given a device context), since
+    // other surfaces may remember what it held. ReadPixels() is for looking only.
     virtual uint32_t* Pixels() = 0;
+    virtual const uint32_t* ReadPixels() const = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual int PitchPixels() const = 0; // words per row

@@ -124,11 +124,40 @@ HDC CreatePixelDC(uint32_t* pixels, int width, int height, int pitchPixels)
     return ToHandle(dc);
 }
 
-void DeletePixelDC(HDC hdc)
+void NoteDrawn(DeviceContext& dc, int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    PixelTarget target;
+    if (!TargetOf(dc, &target))
+        return;
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, target.width);
+    bottom = std::min<int64_t>(bottom, target.height);
+    if (right <= left || bottom <= top)
+        return;
+    if (dc.drawnRight <= dc.drawnLeft) {
+        dc.drawnLeft = (int)left;
+        dc.drawnTop = (int)top;
+        dc.drawnRight = (int)right;
+        dc.drawnBottom = (int)bottom;
+        return;
+    }
+    dc.drawnLeft = std::min(dc.drawnLeft, (int)left);
+    dc.drawnTop = std::min(dc.drawnTop, (int)top);
+    dc.drawnRight = std::max(dc.drawnRight, (int)right);
+    dc.drawnBottom = std::max(dc.drawnBottom, (int)bottom);
+}
+
+void DeletePixelDC(HDC hdc, RECT* drawn)
 {
     DeviceContext* dc = ToDC(hdc);
-    if (dc && dc->kind == DcKind::Pixels)
-        FreeDC(dc);
+    if (drawn)
+        *drawn = RECT{0, 0, 0, 0};
+    if (!dc || dc->kind != DcKind::Pixels)
+        return;
+    if (drawn && dc->drawnRight > dc->drawnLeft)
+        *drawn = RECT{dc->drawnLeft, dc->drawnTop, dc->drawnRight, dc->drawnBottom};
+    FreeDC(dc);
 }
 
 HDC CreatePainterDC(QPainter* painter)
@@ -218,6 +247,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     if (toPixels) {
         platform::CopyBlock(from.pixels + (size_t)sy * from.pitch + sx, from.pitch,
                             to.pixels + (size_t)dy * to.pitch + dx, to.pitch, width, height);
+        platform::NoteDrawn(*dst, dx, dy, (int64_t)dx + width, (int64_t)dy + height);
     } else {
         const QImage image = platform::WrapPixels(from);
         dst->painter->drawImage(QPoint(dx, dy), image, QRect(sx, sy, width, height));
@@ -252,6 +282,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     const int srcTop = header.biHeight - ySrc - SrcHeight;
     platform::StretchBgrRows(static_cast<const unsigned char*>(lpBits), rowBytes, header.biHeight, xSrc, srcTop,
                              SrcWidth, SrcHeight, target, xDest, yDest, DestWidth, DestHeight);
+    platform::NoteDrawn(*dc, xDest, yDest, (int64_t)xDest + DestWidth, (int64_t)yDest + DestHeight);
     return SrcHeight;
 }
 

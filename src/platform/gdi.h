@@ -79,5 +79,7 @@ namespace platform {
 // A device context drawing straight into 0x00RRGGBB pixels that the caller owns and
 // keeps alive until DeletePixelDC. Used by surfaces for GetDC/ReleaseDC.
 HDC CreatePixelDC(uint32_t* pixels, int width, int height, int pitchPixels);
-void DeletePixelDC(HDC hdc);
+// Ends the context; `drawn`, when given, receives the bounds of every pixel drawn
+// through it (an empty rectangle when none was).
+void DeletePixelDC(HDC hdc, RECT* drawn = nullptr);
 } // namespace platform

@@ -33,6 +33,9 @@ struct DeviceContext {
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
     int charExtra = 0;
+    // Pixels: the bounds of every pixel drawn since the context was made (empty while
+    // right <= left), so that its surface knows what changed.
+    int drawnLeft = 0, drawnTop = 0, drawnRight = 0, drawnBottom = 0;
 };
 
 // Pixels a context draws on (surface pixels or its selected bitmap).
@@ -54,5 +57,8 @@ DeviceContext* ToDC(HDC hdc);
 Bitmap* ToBitmap(HGDIOBJ h);
 // The pixels a context draws on; false for a context that draws through a painter.
 bool TargetOf(const DeviceContext& dc, PixelTarget* target);
+// Every drawing call that writes a context's pixels reports the rectangle it may have
+// written (clipped here to the context's pixels).
+void NoteDrawn(DeviceContext& dc, int64_t left, int64_t top, int64_t right, int64_t bottom);
 
 } // namespace platform

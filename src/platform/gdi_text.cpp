@@ -142,11 +142,14 @@ void FillPixels(const PixelTarget& target, int left, int top, int right, int bot
                   value);
 }
 
-void StampText(const PixelTarget& target, const DeviceContext& dc, int x, int y, const QString& text)
+void StampText(const PixelTarget& target, DeviceContext& dc, int x, int y, const QString& text)
 {
     const TextMask& mask = MaskOf(text, dc.charExtra);
-    if (dc.bkMode == OPAQUE)
+    if (dc.bkMode == OPAQUE) {
         FillPixels(target, x, y, x + mask.advance, y + mask.height, PixelFromColorRef(dc.bkColor));
+        NoteDrawn(dc, x, y, (int64_t)x + mask.advance, (int64_t)y + mask.height);
+    }
+    NoteDrawn(dc, x, y, (int64_t)x + mask.width, (int64_t)y + mask.height);
     const uint32_t colour = PixelFromColorRef(dc.textColor);
     const int x0 = std::max(0, -x);
     const int y0 = std::max(0, -y);

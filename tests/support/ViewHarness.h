@@ -79,5 +79,5 @@ private:
 
 inline uint32_t PixelAt(IDirectDrawSurface* s, int x, int y)
 {
-    return s->Pixels()[y * s->PitchPixels() + x] & 0x00FFFFFFu;
+    return s->ReadPixels()[y * s->PitchPixels() + x] & 0x00FFFFFFu;
 }
