@@ -38,7 +38,9 @@ struct Surfaces {
 
 BENCHMARK(BM_MemcpyBoardFrame);
 
-// The board surface copied onto the composition surface, once per game step.
+// The board surface copied onto the composition surface, once per game step. The
+// composition surface is taken as wholly rewritten each time (as after a Lock), so each
+// copy is a whole one rather than a restore of what changed since the last.
 void BM_BltWholeBoard(benchmark::State& state)
 {
     Surfaces s;
@@ -46,6 +48,7 @@ void BM_BltWholeBoard(benchmark::State& state)
     IDirectDrawSurface* back = s.Make(kBoardWidth, kBoardHeight);
     double start = ThreadCpuNs();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(back->Pixels());
         back->Blt(nullptr, backup, nullptr, DDBLT_WAIT, nullptr);
         benchmark::ClobberMemory();
     }

@@ -14,8 +14,9 @@
 
 namespace {
 
-// Sizes that are not a whole number of tracking tiles, so edge tiles are partial.
-const int kWidth = 61;
+// Sizes that are not a whole number of tracking tiles, so edge tiles are partial; wide
+// enough for more than 64 tiles a row.
+const int kWidth = 531;
 const int kHeight = 37;
 
 uint32_t BoardPixel(int x, int y)
@@ -109,6 +110,10 @@ std::vector<WritePath> WritePaths()
          }},
         {"scaled keyed blit into the last pixels", [](IDirectDrawSurface* t, IDirectDrawSurface* s) {
              Blit(t, RECT{kWidth - 10, kHeight - 10, kWidth, kHeight}, s, nullptr, DDBLT_WAIT | DDBLT_KEYSRC);
+         }},
+        {"plain blit across the 512th column", [](IDirectDrawSurface* t, IDirectDrawSurface* s) {
+             RECT src{0, 0, 16, 10};
+             Blit(t, RECT{503, 4, 519, 14}, s, &src, DDBLT_WAIT);
          }},
         {"blit within the surface", [](IDirectDrawSurface* t, IDirectDrawSurface*) {
              RECT src{0, 0, 20, 9};

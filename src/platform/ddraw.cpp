@@ -374,27 +374,36 @@ private:
     // and forgotten whenever the pixels may have changed.
     std::vector<ScaledCopy> m_scaled;
     size_t m_nextScaledSlot = 0;
+    size_t m_lastScaled = 0;
 
     // The stamp of these pixels as they are now.
     uint64_t m_stamp;
     // While non-zero: these pixels are those of the surface state with this stamp,
-    // except in the tiles marked in m_tiles (one byte per tile, row by row; m_tileRowMarked
-    // says which rows of tiles have any). A whole-surface copy from that state then
-    // only needs to restore the marked tiles.
+    // except in the tiles marked in m_tiles (one bit per tile, each row of tiles in
+    // m_tileWords words). A whole-surface copy from that state then only needs to
+    // restore the marked tiles.
     uint64_t m_copyOf = 0;
     int m_tileColumns;
     int m_tileRows;
-    std::vector<uint8_t> m_tiles;
-    std::vector<uint8_t> m_tileRowMarked;
+    int m_tileWords = 0;
+    std::vector<uint64_t> m_tiles;
 };
+
+// Bits first..last (0..63) of a word.
+inline uint64_t BitRange(int first, int last)
+{
+    return (~0ull >> (63 - last)) & (~0ull << first);
+}
 
 void Surface::MarkTiles(const Box& box)
 {
     const int c0 = (int)(box.left >> kTileShift), c1 = (int)((box.right - 1) >> kTileShift);
     const int r0 = (int)(box.top >> kTileShift), r1 = (int)((box.bottom - 1) >> kTileShift);
+    const int w0 = c0 >> 6, w1 = c1 >> 6;
     for (int r = r0; r <= r1; ++r) {
-        memset(&m_tiles[(size_t)r * m_tileColumns + c0], 1, (size_t)(c1 - c0 + 1));
-        m_tileRowMarked[r] = 1;
+        uint64_t* words = &m_tiles[(size_t)r * m_tileWords];
+        for (int w = w0; w <= w1; ++w)
+            words[w] |= BitRange(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
     }
 }
 
@@ -404,33 +413,28 @@ HRESULT Surface::CopyWhole(const Surface& src)
 {
     if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled()) {
         for (int r = 0; r < m_tileRows; ++r) {
-            if (!m_tileRowMarked[r])
-                continue;
-            m_tileRowMarked[r] = 0;
-            uint8_t* tiles = &m_tiles[(size_t)r * m_tileColumns];
+            uint64_t* words = &m_tiles[(size_t)r * m_tileWords];
             const int top = r << kTileShift, height = std::min(kTileSide, m_height - top);
-            for (int c = 0; c < m_tileColumns;) {
-                if (!tiles[c]) {
-                    ++c;
-                    continue;
+            for (int w = 0; w < m_tileWords; ++w) {
+                uint64_t bits = words[w];
+                words[w] = 0;
+                // Each run of marked tiles is copied as one block.
+                while (bits) {
+                    const int first = __builtin_ctzll(bits);
+                    const uint64_t from = bits >> first;
+                    const int count = ~from == 0 ? 64 - first : __builtin_ctzll(~from);
+                    bits = first + count >= 64 ? 0 : bits & ~(((1ull << count) - 1) << first);
+                    const int left = (w * 64 + first) << kTileShift;
+                    const int right = std::min((w * 64 + first + count) << kTileShift, m_width);
+                    const size_t offset = (size_t)top * m_width + left;
+                    BltCopy(src.m_pixels + offset, m_width, m_pixels + offset, m_width, right - left, height);
                 }
-                const int first = c;
-                while (c < m_tileColumns && tiles[c])
-                    tiles[c++] = 0;
-                const int left = first << kTileShift, right = std::min(c << kTileShift, m_width);
-                const size_t offset = (size_t)top * m_width + left;
-                BltCopy(src.m_pixels + offset, m_width, m_pixels + offset, m_width, right - left, height);
             }
         }
     } else {
         BltCopy(src.m_pixels, src.m_width, m_pixels, m_width, m_width, m_height);
-        if (m_copyOf == 0) {
-            m_tiles.assign((size_t)m_tileColumns * m_tileRows, 0);
-            m_tileRowMarked.assign((size_t)m_tileRows, 0);
-        } else {
-            std::fill(m_tiles.begin(), m_tiles.end(), 0);
-            std::fill(m_tileRowMarked.begin(), m_tileRowMarked.end(), 0);
-        }
+        m_tileWords = (m_tileColumns + 63) / 64;
+        m_tiles.assign((size_t)m_tileWords * m_tileRows, 0);
     }
     Changed();
     // With a context out, what it draws next is not seen until it is released.
@@ -444,10 +448,18 @@ const uint32_t* Surface::ScaledPixels(const Box& from, int64_t width, int64_t he
 {
     if (width * height > kMaxScaledCopyPixels)
         return nullptr;
-    for (const ScaledCopy& copy : m_scaled)
-        if (copy.width == width && copy.height == height && copy.from.left == from.left &&
-            copy.from.top == from.top && copy.from.right == from.right && copy.from.bottom == from.bottom)
-            return copy.pixels.data();
+    auto matches = [&](const ScaledCopy& copy) {
+        return copy.width == width && copy.height == height && copy.from.left == from.left &&
+               copy.from.top == from.top && copy.from.right == from.right && copy.from.bottom == from.bottom;
+    };
+    // A sprite is mostly drawn at one size many times in a row: that one is tried first.
+    if (m_lastScaled < m_scaled.size() && matches(m_scaled[m_lastScaled]))
+        return m_scaled[m_lastScaled].pixels.data();
+    for (size_t i = 0; i < m_scaled.size(); ++i)
+        if (matches(m_scaled[i])) {
+            m_lastScaled = i;
+            return m_scaled[i].pixels.data();
+        }
     ScaledCopy* copy;
     if (m_scaled.size() < kMaxScaledCopies) {
         copy = &m_scaled.emplace_back();
