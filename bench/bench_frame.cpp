@@ -191,10 +191,10 @@ void BM_PartTexts(benchmark::State& state)
         game.view->m_pBack->GetDC(&hdc);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, RGB(255, 255, 0));
-        TextOutA(hdc, 470, 10, " 17", 3);
-        TextOutA(hdc, 490, 10, "  7", 3);
-        TextOutA(hdc, 520, 15, "Scores", 6);
-        TextOutA(hdc, 550, 35, " 17", 3);
+        TextOutA(hdc, kLifeCountX, kCountY, " 17", 3);
+        TextOutA(hdc, kLevelCountX, kCountY, "  7", 3);
+        TextOutA(hdc, kScoresX, kScoresY, "Scores", 6);
+        TextOutA(hdc, kTotalX, kTotalY, " 17", 3);
         game.view->m_pBack->ReleaseDC(hdc);
     }
     ReportRatio(state, start);

@@ -1,6 +1,7 @@
 // The view's picture: one composed frame of the game, and the start screen on paint.
 #include "Board.h"
 #include "Directions.h"
+#include "Scoring.h"
 #include "TessvanView.h"
 
 #include <cstdio>
@@ -87,35 +88,40 @@ void CTessvanView::ComposeFrame()
 
     // The meters climb a pixel per frame towards their share; one ball short of a life
     // or a level they fill up.
-    int e = m_nEaten % 30;
+    int e = m_nEaten % kBallsPerLife;
     if (e == 0)
         m_nLifeBar = 0;
-    if ((m_nLifeBar < e * 280 / 30 || e == 29) && m_nLifeBar < 279)
+    if ((m_nLifeBar < e * kBarScale / kBallsPerLife || e == kBallsPerLife - 1) && m_nLifeBar < kBarFull)
         m_nLifeBar++;
     RECT rcSrc;
-    SetRectLTRB(&rcSrc, 0, 12, 20, m_nLifeBar + 11);
-    BltKeyed(m_pBack, kPanelLeft, kPanelBottom + 1 - m_nLifeBar, kPanelLeft + 20, kPanelBottom, m_pLifeBarSprite, &rcSrc);
+    SetRectLTRB(&rcSrc, 0, kLifeBarSourceTop, kBarWidth, m_nLifeBar + kLifeBarSourceTop - 1);
+    BltKeyed(m_pBack, kLifeBarLeft, kBarBottom + 1 - m_nLifeBar, kLifeBarLeft + kBarWidth, kBarBottom,
+             m_pLifeBarSprite, &rcSrc);
 
-    e = m_nEaten % 10;
-    if ((m_nLevelBar < e * 280 / 10 || e == 9) && m_nLevelBar < 279)
+    e = m_nEaten % kBallsPerLevel;
+    if ((m_nLevelBar < e * kBarScale / kBallsPerLevel || e == kBallsPerLevel - 1) && m_nLevelBar < kBarFull)
         m_nLevelBar++;
-    SetRectLTRB(&rcSrc, 0, 11, 20, m_nLevelBar + 11);
-    BltKeyed(m_pBack, kPanelLeft + 20, kPanelBottom - m_nLevelBar, kPanelLeft + 40, kPanelBottom, m_pLevelBarSprite, &rcSrc);
+    SetRectLTRB(&rcSrc, 0, kLevelBarSourceTop, kBarWidth, m_nLevelBar + kLevelBarSourceTop);
+    BltKeyed(m_pBack, kLevelBarLeft, kBarBottom - m_nLevelBar, kLevelBarLeft + kBarWidth, kBarBottom,
+             m_pLevelBarSprite, &rcSrc);
 
-    // Many lives squeeze their icons together so the row always ends by x 580.
+    // Many lives squeeze their icons together so the row always ends by the panel's edge.
+    const int nRowSpan = kLifeIconsRight - kLifeIconsLeft - kLifeIconSize; // 40
     for (int i = 0; i < m_nLives; i++) {
-        int nLeft = (m_nLives <= 2) ? 520 + 20 * i : 520 + (40 / (m_nLives - 1)) * i;
-        BltKeyed(m_pBack, nLeft, 280, nLeft + 20, 300, m_pLifeIcon, NULL);
+        int nLeft = (m_nLives <= 2) ? kLifeIconsLeft + kLifeIconSize * i
+                                    : kLifeIconsLeft + (nRowSpan / (m_nLives - 1)) * i;
+        BltKeyed(m_pBack, nLeft, kLifeIconsTop, nLeft + kLifeIconSize, kLifeIconsTop + kLifeIconSize, m_pLifeIcon,
+                 NULL);
     }
 
     HDC hdc;
     if (m_pBack->GetDC(&hdc) == DD_OK) {
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, kTextColor);
-        TextOutNumber(hdc, kPanelLeft, kPanelTop, m_nEaten % 30);
-        TextOutNumber(hdc, kPanelLeft + 20, kPanelTop, m_nEaten % 10);
-        TextOutString(hdc, 520, 15, "Scores");
-        TextOutNumber(hdc, 550, 35, m_nEaten);
+        TextOutNumber(hdc, kLifeCountX, kCountY, m_nEaten % kBallsPerLife);
+        TextOutNumber(hdc, kLevelCountX, kCountY, m_nEaten % kBallsPerLevel);
+        TextOutString(hdc, kScoresX, kScoresY, "Scores");
+        TextOutNumber(hdc, kTotalX, kTotalY, m_nEaten);
         m_pBack->ReleaseDC(hdc);
     }
 
@@ -133,28 +139,32 @@ void CTessvanView::OnPaint()
         ComposeFrame();
         if (!m_bPlaying) {
             RECT rcSrc;
-            SetRectLTRB(&rcSrc, 0, 8, 20, 290);
-            BltKeyed(m_pBack, kPanelLeft, 20, kPanelLeft + 20, kPanelBottom, m_pLifeBarSprite, &rcSrc);
-            BltKeyed(m_pBack, kPanelLeft + 20, 20, kPanelLeft + 40, kPanelBottom, m_pLevelBarSprite, &rcSrc);
+            SetRectLTRB(&rcSrc, 0, kFullBarSourceTop, kBarWidth, kFlameHeight);
+            BltKeyed(m_pBack, kLifeBarLeft, kFullBarTop, kLifeBarLeft + kBarWidth, kBarBottom, m_pLifeBarSprite, &rcSrc);
+            BltKeyed(m_pBack, kLevelBarLeft, kFullBarTop, kLevelBarLeft + kBarWidth, kBarBottom, m_pLevelBarSprite,
+                     &rcSrc);
 
             HDC hdc;
             if (m_pBack->GetDC(&hdc) == DD_OK) {
                 SetTextColor(hdc, kTextColor);
                 SetBkColor(hdc, RGB(0, 0, 0));
-                TextOutString(hdc, kPanelLeft + 20, kPanelTop, "10");
-                TextOutString(hdc, kPanelLeft, kPanelTop, "30");
-                TextOutString(hdc, 520, 15, "Scores");
-                TextOutString(hdc, 550, 35, "0");
+                TextOutString(hdc, kLevelCountX, kCountY, "10");
+                TextOutString(hdc, kLifeCountX, kCountY, "30");
+                TextOutString(hdc, kScoresX, kScoresY, "Scores");
+                TextOutString(hdc, kTotalX, kTotalY, "0");
                 m_pBack->ReleaseDC(hdc);
             }
 
             for (int i = 0; i < 3; i++)
-                BltKeyed(m_pBack, 520 + 20 * i, 280, 540 + 20 * i, 300, m_pLifeIcon, NULL);
+                BltKeyed(m_pBack, kLifeIconsLeft + kLifeIconSize * i, kLifeIconsTop,
+                         kLifeIconsLeft + kLifeIconSize * (i + 1), kLifeIconsTop + kLifeIconSize, m_pLifeIcon, NULL);
 
-            BltPlain(m_pBack, 520, 200, 560, 220, m_pBallRows, 0, 0, 40, 20);
-            BltPlain(m_pBack, 560, 200, 580, 220, m_pArrows, 20, 0, 40, 20);
-            BltPlain(m_pBack, 520, 220, 560, 240, m_pComets, 0, 0, 40, 20);
-            BltPlain(m_pBack, 560, 220, 580, 240, m_pArrows, 0, 0, 20, 20);
+            // Each row: a 40 x 20 picture, then an arrow; the sources are cells of the sprites.
+            const int nRow2 = kPictureRowsTop + kPictureRowHeight;
+            BltPlain(m_pBack, kPictureRowsLeft, kPictureRowsTop, kArrowsLeft, nRow2, m_pBallRows, 0, 0, 40, 20);
+            BltPlain(m_pBack, kArrowsLeft, kPictureRowsTop, kPictureRowsRight, nRow2, m_pArrows, 20, 0, 40, 20);
+            BltPlain(m_pBack, kPictureRowsLeft, nRow2, kArrowsLeft, kPictureRowsBottom, m_pComets, 0, 0, 40, 20);
+            BltPlain(m_pBack, kArrowsLeft, nRow2, kPictureRowsRight, kPictureRowsBottom, m_pArrows, 0, 0, 20, 20);
         }
         Present();
     }

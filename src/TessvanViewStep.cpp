@@ -2,6 +2,7 @@
 #include "Board.h"
 #include "Colours.h"
 #include "Directions.h"
+#include "Scoring.h"
 #include "TessvanView.h"
 
 #include "StepTimer.h"
@@ -64,9 +65,9 @@ void CTessvanView::OnTimer(UINT_PTR nIDEvent)
             m_pTail = pNode;
             m_bFoodPlaced = 0;
             m_nEaten++;
-            if (m_nEaten % 30 == 0)
+            if (m_nEaten % kBallsPerLife == 0)
                 m_nLives++;
-            if (m_nEaten % 10 == 0) {
+            if (m_nEaten % kBallsPerLevel == 0) {
                 LevelPassed();
                 if (m_nLevel == 0)
                     return; // every level passed: the game stands still on its closing words

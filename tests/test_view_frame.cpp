@@ -1,5 +1,6 @@
 // The composed frame and the start screen, checked pixel by pixel on the composition
 // surface against the board with the sprites put where the panel's layout says.
+#include "Board.h"
 #include "support/ViewFixture.h"
 #include "platform/test_hooks.h"
 
@@ -7,19 +8,32 @@
 
 using namespace viewtest;
 
+// The panel's layout in board pixels, as the player sees it.
+static_assert(kLifeBarLeft == 470 && kLevelBarLeft == 490 && kBarsRight == 510 && kBarBottom == 300);
+static_assert(kBarScale == 280 && kBarFull == 279 && kFullBarTop == 20);
+static_assert(kLifeBarSourceTop == 12 && kLevelBarSourceTop == 11 && kFullBarSourceTop == 8 && kFlameHeight == 290);
+static_assert(kLifeCountX == 470 && kLevelCountX == 490 && kCountY == 10);
+static_assert(kScoresX == 520 && kScoresY == 15 && kTotalX == 550 && kTotalY == 35);
+static_assert(kLifeIconsLeft == 520 && kLifeIconsTop == 280 && kLifeIconSize == 20 && kLifeIconsRight == 580);
+static_assert(kPictureRowsLeft == 520 && kPictureRowsTop == 200 && kArrowsLeft == 560 && kPictureRowsRight == 580 &&
+              kPictureRowsBottom == 240);
+
 namespace {
 
 RECT R(LONG l, LONG t, LONG r, LONG b) { return RECT{l, t, r, b}; }
+
+// The panel below the meters' counts: the two meters.
+const RECT kMeters = R(kLifeBarLeft, 30, kBarsRight, kBoardHeight);
 
 // The board with the two meters standing L and V high, drawn as the panel lays them out.
 IDirectDrawSurface* BoardWithMeters(CTessvanView* v, int L, int V)
 {
     IDirectDrawSurface* e = Scratch(v);
     e->Blt(nullptr, v->m_pBackup, nullptr, DDBLT_WAIT, nullptr);
-    RECT life = R(0, 12, 20, L + 11);
-    Blt(e, R(470, 301 - L, 490, 300), v->m_pLifeBarSprite, &life, true);
-    RECT level = R(0, 11, 20, V + 11);
-    Blt(e, R(490, 300 - V, 510, 300), v->m_pLevelBarSprite, &level, true);
+    RECT life = R(0, kLifeBarSourceTop, kBarWidth, L + kLifeBarSourceTop - 1);
+    Blt(e, R(kLifeBarLeft, kBarBottom + 1 - L, kLevelBarLeft, kBarBottom), v->m_pLifeBarSprite, &life, true);
+    RECT level = R(0, kLevelBarSourceTop, kBarWidth, V + kLevelBarSourceTop);
+    Blt(e, R(kLevelBarLeft, kBarBottom - V, kBarsRight, kBarBottom), v->m_pLevelBarSprite, &level, true);
     return e;
 }
 
@@ -99,7 +113,7 @@ TEST(ViewFrame, TheMetersClimbAPixelPerFrameTowardsTheirShare)
             ASSERT_EQ(v->m_nLevelBar, std::min(i, c.wantLevel)) << "frame " << i;
         }
         IDirectDrawSurface* e = BoardWithMeters(v, c.wantLife, c.wantLevel);
-        EXPECT_EQ(CountDiff(v->m_pBack, e, R(470, 30, 510, 310)), 0);
+        EXPECT_EQ(CountDiff(v->m_pBack, e, kMeters), 0);
         e->Release();
     }
 }
@@ -129,9 +143,9 @@ TEST(ViewFrame, LifeIconsCrowdTogetherSoTheRowEndsBy580)
     std::vector<std::pair<int, std::vector<int>>> all = cases;
     std::vector<int> step1, same;
     for (int i = 0; i < 41; i++)
-        step1.push_back(520 + i);
+        step1.push_back(kLifeIconsLeft + i);
     for (int i = 0; i < 42; i++)
-        same.push_back(520);
+        same.push_back(kLifeIconsLeft);
     all.push_back({41, step1});
     all.push_back({42, same});
 
@@ -147,10 +161,11 @@ TEST(ViewFrame, LifeIconsCrowdTogetherSoTheRowEndsBy580)
         SCOPED_TRACE(::testing::Message() << lives << " lives");
         e->Blt(nullptr, noIcons, nullptr, DDBLT_WAIT, nullptr);
         for (int left : lefts)
-            Blt(e, R(left, 280, left + 20, 300), v->m_pLifeIcon, nullptr, true);
+            Blt(e, R(left, kLifeIconsTop, left + kLifeIconSize, kLifeIconsTop + kLifeIconSize), v->m_pLifeIcon, nullptr,
+                true);
         v->m_nLives = lives;
         v->ComposeFrame();
-        EXPECT_EQ(CountDiff(v->m_pBack, e, R(510, 270, 590, 310)), 0);
+        EXPECT_EQ(CountDiff(v->m_pBack, e, R(kBarsRight, kLifeIconsTop - 10, kBoardWidth, kBoardHeight)), 0);
     }
     e->Release();
     noIcons->Release();
@@ -201,12 +216,12 @@ TEST(ViewFrame, CountsArePaddedToThreeCharactersInYellowOverTheBoard)
     SIZE pad = TextSize(v, "  ");
     SIZE all = TextSize(v, "  7");
     ASSERT_GT(all.cx, pad.cx);
-    EXPECT_EQ(CountYellow(v->m_pBack, R(470, 10, 470 + pad.cx, 10 + all.cy)), 0);
-    EXPECT_GT(CountYellow(v->m_pBack, R(470 + pad.cx, 10, 470 + all.cx, 10 + all.cy)), 0);
+    EXPECT_EQ(CountYellow(v->m_pBack, R(kLifeCountX, kCountY, kLifeCountX + pad.cx, kCountY + all.cy)), 0);
+    EXPECT_GT(CountYellow(v->m_pBack, R(kLifeCountX + pad.cx, kCountY, kLifeCountX + all.cx, kCountY + all.cy)), 0);
 
     // "Scores" is transparent: whatever is not text shows the board.
     SIZE scores = TextSize(v, "Scores");
-    RECT box = R(520, 15, 520 + scores.cx, 15 + scores.cy);
+    RECT box = R(kScoresX, kScoresY, kScoresX + scores.cx, kScoresY + scores.cy);
     int yellow = CountYellow(v->m_pBack, box);
     int board = scores.cx * scores.cy - CountDiff(v->m_pBack, v->m_pBackup, box);
     EXPECT_GT(yellow, 10);
@@ -227,28 +242,37 @@ TEST(ViewFrame, TheStartScreenShowsTheBoardOfLevelOneWithAFullPanel)
 
     IDirectDrawSurface* e = Scratch(v);
     e->Blt(nullptr, v->m_pBackup, nullptr, DDBLT_WAIT, nullptr);
-    RECT full = R(0, 8, 20, 290);
-    Blt(e, R(470, 20, 490, 300), v->m_pLifeBarSprite, &full, true);
-    Blt(e, R(490, 20, 510, 300), v->m_pLevelBarSprite, &full, true);
+    RECT full = R(0, kFullBarSourceTop, kBarWidth, kFlameHeight);
+    Blt(e, R(kLifeBarLeft, kFullBarTop, kLevelBarLeft, kBarBottom), v->m_pLifeBarSprite, &full, true);
+    Blt(e, R(kLevelBarLeft, kFullBarTop, kBarsRight, kBarBottom), v->m_pLevelBarSprite, &full, true);
     for (int i = 0; i < 3; i++)
-        Blt(e, R(520 + 20 * i, 280, 540 + 20 * i, 300), v->m_pLifeIcon, nullptr, true);
+        Blt(e,
+            R(kLifeIconsLeft + kLifeIconSize * i, kLifeIconsTop, kLifeIconsLeft + kLifeIconSize * (i + 1),
+              kLifeIconsTop + kLifeIconSize),
+            v->m_pLifeIcon, nullptr, true);
     RECT balls = R(0, 0, 40, 20), down = R(20, 0, 40, 20), comet = R(0, 0, 40, 20), up = R(0, 0, 20, 20);
-    Blt(e, R(520, 200, 560, 220), v->m_pBallRows, &balls, false);
-    Blt(e, R(560, 200, 580, 220), v->m_pArrows, &down, false);
-    Blt(e, R(520, 220, 560, 240), v->m_pComets, &comet, false);
-    Blt(e, R(560, 220, 580, 240), v->m_pArrows, &up, false);
+    const int row2 = kPictureRowsTop + kPictureRowHeight;
+    Blt(e, R(kPictureRowsLeft, kPictureRowsTop, kArrowsLeft, row2), v->m_pBallRows, &balls, false);
+    Blt(e, R(kArrowsLeft, kPictureRowsTop, kPictureRowsRight, row2), v->m_pArrows, &down, false);
+    Blt(e, R(kPictureRowsLeft, row2, kArrowsLeft, kPictureRowsBottom), v->m_pComets, &comet, false);
+    Blt(e, R(kArrowsLeft, row2, kPictureRowsRight, kPictureRowsBottom), v->m_pArrows, &up, false);
 
-    EXPECT_EQ(CountDiff(v->m_pBack, e, R(470, 30, 510, 310)), 0) << "meters";
-    EXPECT_EQ(CountDiff(v->m_pBack, e, R(520, 280, 580, 300)), 0) << "life icons";
-    EXPECT_EQ(CountDiff(v->m_pBack, e, R(520, 200, 580, 240)), 0) << "picture rows";
-    EXPECT_EQ(CountDiff(v->m_pBack, e, R(0, 0, 470, 310)), 0) << "board";
+    EXPECT_EQ(CountDiff(v->m_pBack, e, kMeters), 0) << "meters";
+    EXPECT_EQ(CountDiff(v->m_pBack, e, R(kLifeIconsLeft, kLifeIconsTop, kLifeIconsRight, kBarBottom)), 0)
+        << "life icons";
+    EXPECT_EQ(CountDiff(v->m_pBack, e, R(kPictureRowsLeft, kPictureRowsTop, kPictureRowsRight, kPictureRowsBottom)), 0)
+        << "picture rows";
+    EXPECT_EQ(CountDiff(v->m_pBack, e, R(0, 0, kPanelLeft, kBoardHeight)), 0) << "board";
     e->Release();
 
     // The texts stand on black boxes.
     struct {
         const char* text;
         int x, y;
-    } texts[] = {{"10", 490, 10}, {"30", 470, 10}, {"Scores", 520, 15}, {"0", 550, 35}};
+    } texts[] = {{"10", kLevelCountX, kCountY},
+                 {"30", kLifeCountX, kCountY},
+                 {"Scores", kScoresX, kScoresY},
+                 {"0", kTotalX, kTotalY}};
     for (auto& t : texts) {
         SCOPED_TRACE(t.text);
         SIZE s = TextSize(v, t.text);

@@ -84,10 +84,11 @@ def differing(a, b, origin, rect):
     return mask
 
 
+# The board's and the panel's places, as in src/Board.h.
 PANEL_TEXT = (520, 10, 580, 50)  # "Scores" and the score under it
 LIFE_ICONS = (520, 280, 580, 300)
 METERS = (470, 30, 510, 300)
-PLAY_AREA = (10, 10, 460, 300)  # as in src/Board.h
+PLAY_AREA = (10, 10, 460, 300)
 
 
 def main():

@@ -1,0 +1,6 @@
+// What the balls a player eats are worth: every thirtieth gives a life, every tenth
+// finishes the level.
+#pragma once
+
+constexpr int kBallsPerLife = 30;
+constexpr int kBallsPerLevel = 10;
