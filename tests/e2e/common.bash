@@ -1,5 +1,6 @@
 # Sourced by the end-to-end scripts: the program under test, the source tree, where the
 # screenshots go, a runner file removed on exit, a private state folder, and the X display.
+# The runner, which runs inside the display, sources in_display.bash for its waits.
 # usage: . common.bash NAME PATH_TO_TESSVAN
 # (Not named .sh: the test list runs every .sh script here as a check.)
 e2e_name=$1
@@ -14,7 +15,18 @@ runner=$(mktemp "/tmp/tessvan-$e2e_name-run.XXXXXX")
 e2e_state=$(mktemp -d "/tmp/tessvan-$e2e_name-state.XXXXXX")
 mkdir -p "$e2e_state/home"
 export XDG_STATE_HOME=$e2e_state/state HOME=$e2e_state/home
-trap 'rm -rf "$runner" "$e2e_state"' EXIT
+e2e_removed=("$runner" "$e2e_state")
+trap 'rm -rf "${e2e_removed[@]}"' EXIT
+
+# temp_dir VAR: a fresh folder, removed on exit, its path in VAR.
+temp_dir() {
+  local dir
+  dir=$(mktemp -d "/tmp/tessvan-$e2e_name-$1.XXXXXX")
+  e2e_removed+=("$dir")
+  printf -v "$1" '%s' "$dir"
+}
+
+fail() { echo "FAIL: $*"; exit 1; }
 
 # in_x WIDTHxHEIGHT COMMAND...: runs COMMAND in a display of its own.
 in_x() {

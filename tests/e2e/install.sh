@@ -8,14 +8,10 @@
 # usage: install.sh PATH_TO_TESSVAN (in its build directory)
 set -euo pipefail
 
-prog=$(realpath "${1:?usage: install.sh PATH_TO_TESSVAN}")
+. "$(dirname "$0")/common.bash" install "${1:-}"
+
 build=$(dirname "$prog")
-out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-install.XXXXXX)}
-mkdir -p "$out"
-echo "screenshots in $out"
-tmp=$(mktemp -d /tmp/tessvan-prefix.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+temp_dir tmp
 
 cmake --install "$build" --prefix "$tmp/staged" >/dev/null
 mv "$tmp/staged" "$tmp/moved" # an installed tree works wherever it lies
@@ -52,23 +48,16 @@ cp -r "$p/share/tessvan" "$tmp/nolevel1" # every file but the first level
 rm "$tmp/nolevel1/level/1.lev"
 touch "$tmp/before"
 exec_line=$(sed -n 's/^Exec=//p' "$p/share/applications/$app.desktop")
-runner=$tmp/run.sh
 cat >"$runner" <<RUN
 #!/usr/bin/env bash
 set -uo pipefail
-fail() { echo "FAIL: \$*"; kill \$pid 2>/dev/null; exit 1; }
+. "$here/in_display.bash"
 export HOME="$tmp/home" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb PATH="$p/bin:\$PATH"
 cd "\$HOME"
 $exec_line &
 pid=\$!
-win=
-for _ in \$(seq 150); do
-  win=\$(xdotool search --name '^Tessvan 1\.0a\$' 2>/dev/null | head -n 1 || true)
-  [ -n "\$win" ] && break
-  kill -0 \$pid 2>/dev/null || fail "the installed program ended before showing its window"
-  sleep 0.1
-done
-[ -n "\$win" ] || fail "no window titled 'Tessvan 1.0a'"
+find_window win '^Tessvan 1\.0a\$' "the installed program ended before showing its window" \\
+  "no window titled 'Tessvan 1.0a'"
 
 # The start screen, then whatever New Game shows once it differs from it.
 colours=0
@@ -98,22 +87,13 @@ for _ in 1 2 3 4 5; do
   for _ in \$(seq 20); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
   kill -0 \$pid 2>/dev/null || break
 done
-kill -0 \$pid 2>/dev/null && fail "the program did not end from its menu"
-wait \$pid
-status=\$?
+wait_end 0 "the program did not end from its menu"
 [ \$status -eq 0 ] || fail "the program ended with status \$status"
 
 # A data folder without level 1: the game's own message, then a failure status.
 "$p/bin/tessvan" --data "$tmp/nolevel1" &
 pid=\$!
-box=
-for _ in \$(seq 150); do
-  box=\$(xdotool search --onlyvisible --name '^Tessvan\$' 2>/dev/null | head -n 1 || true)
-  [ -n "\$box" ] && break
-  kill -0 \$pid 2>/dev/null || fail "the program ended without a message"
-  sleep 0.1
-done
-[ -n "\$box" ] || fail "no message for the missing level 1"
+find_window box '^Tessvan\$' "the program ended without a message" "no message for the missing level 1" --onlyvisible
 sleep 0.5 # the box's first paint, for the screenshot
 import -window root "$out/miss-level.png"
 # A key sent before the box takes input is lost, so answer until the program ends.
@@ -122,13 +102,11 @@ for _ in \$(seq 20); do
   for _ in \$(seq 5); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
   kill -0 \$pid 2>/dev/null || break
 done
-kill -0 \$pid 2>/dev/null && fail "the program did not end after the message"
-wait \$pid
-status=\$?
+wait_end 0 "the program did not end after the message"
 [ \$status -ne 0 ] || fail "a missing level 1 ended with status 0"
 exit 0
 RUN
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$runner" || exit 1
+in_x 1024x768 bash "$runner" || exit 1
 
 written=$(find "$p/share/tessvan" -newer "$tmp/before")
 [ -z "$written" ] || fail "the game wrote into its installed data folder: $written"

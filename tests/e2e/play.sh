@@ -10,19 +10,15 @@ set -euo pipefail
 cat >"$runner" <<EOF
 #!/usr/bin/env bash
 set -uo pipefail
+. "$here/in_display.bash"
 cd "$src/data"
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$prog" &
 pid=\$!
 python3 "$here/play_check.py" "$out"
 check=\$?
-for _ in \$(seq 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
-if kill -0 \$pid 2>/dev/null; then
-  echo "FAIL: the program did not end from its menu"; kill \$pid; exit 1
-fi
-wait \$pid
-status=\$?
+wait_end 10 "the program did not end from its menu"
 [ \$check -eq 0 ] || exit 1
-[ \$status -eq 0 ] || { echo "FAIL: the program ended with status \$status"; exit 1; }
+[ \$status -eq 0 ] || fail "the program ended with status \$status"
 echo "PASS"
 EOF
 in_x 1024x768 bash "$runner"

@@ -2,17 +2,15 @@
 # End-to-end: the real program renders a committed recording with no X display at all,
 # to an animated GIF (with its progress line) and to the final picture, which must be the
 # committed one; recordings it cannot play end it with a message and a failure status.
+# The GIF and the picture are kept (TESSVAN_E2E_OUT, or a temporary directory that is
+# printed).
 # usage: render.sh PATH_TO_TESSVAN
 set -euo pipefail
 
-prog=$(realpath "${1:?usage: render.sh PATH_TO_TESSVAN}")
-here=$(cd "$(dirname "$0")" && pwd)
-src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-work=$(mktemp -d /tmp/tessvan-render.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-recording=$src/tests/golden/replay_game_over.tvr
+. "$(dirname "$0")/common.bash" render "${1:-}"
 
-fail() { echo "FAIL: $*"; exit 1; }
+temp_dir work
+recording=$src/tests/golden/replay_game_over.tvr
 
 # No display, no sound card, and no settings telling Qt where to draw.
 render() {
@@ -20,21 +18,21 @@ render() {
     "$prog" --data "${data:-$src/data}" --replay "$1" --render "$2" 2>"$work/stderr"
 }
 
-render "$recording" "$work/game.gif" || { cat "$work/stderr"; fail "rendering the GIF failed"; }
+render "$recording" "$out/game.gif" || { cat "$work/stderr"; fail "rendering the GIF failed"; }
 grep -q "rendering: step 183 of 183" "$work/stderr" || { cat "$work/stderr"; fail "no progress line"; }
-frames=$(identify "$work/game.gif" | wc -l)
+frames=$(identify "$out/game.gif" | wc -l)
 [ "$frames" -gt 183 ] || fail "the GIF has $frames frames for 183 steps and the sequences"
 # The death faces hold half a second each: 50 hundredths.
-identify -format '%T\n' "$work/game.gif" | grep -qx 50 || fail "no picture of the GIF is held for a death face's 500 ms"
+identify -format '%T\n' "$out/game.gif" | grep -qx 50 || fail "no picture of the GIF is held for a death face's 500 ms"
 
-render "$recording" "$work/final.png" || { cat "$work/stderr"; fail "rendering the PNG failed"; }
-differing=$(compare -metric AE "$work/final.png" "$src/tests/golden/replay_game_over_final.png" null: 2>&1 || true)
+render "$recording" "$out/final.png" || { cat "$work/stderr"; fail "rendering the PNG failed"; }
+differing=$(compare -metric AE "$out/final.png" "$src/tests/golden/replay_game_over_final.png" null: 2>&1 || true)
 [ "$differing" = "0" ] || fail "the final picture differs from the committed one in $differing pixels"
 
 # The GIF's last frame is the same picture, in the GIF's 256 colours.
-convert "$work/game.gif" -coalesce "$work/frame-%04d.png"
+convert "$out/game.gif" -coalesce "$work/frame-%04d.png"
 last=$(ls "$work"/frame-*.png | tail -n 1)
-rmse=$(compare -metric RMSE "$last" "$work/final.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
+rmse=$(compare -metric RMSE "$last" "$out/final.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
 python3 -c "import sys; sys.exit(0 if float('$rmse') < 0.03 else 1)" ||
   fail "the GIF's last frame is far from the final picture (RMSE $rmse)"
 

@@ -7,37 +7,30 @@
 # usage: sequences.sh PATH_TO_TESSVAN
 set -euo pipefail
 
-prog=$(realpath "${1:?usage: sequences.sh PATH_TO_TESSVAN}")
-here=$(cd "$(dirname "$0")" && pwd)
-src=${TESSVAN_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-out=${TESSVAN_E2E_OUT:-$(mktemp -d /tmp/tessvan-sequences.XXXXXX)}
-mkdir -p "$out"
+. "$(dirname "$0")/common.bash" sequences "${1:-}"
+
 recording=$src/tests/golden/replay_sequences.tvr
 final=$src/tests/golden/replay_sequences_final.png
 
-cat >"$out/run.sh" <<EOF
+cat >"$runner" <<EOF
 #!/usr/bin/env bash
 set -uo pipefail
+. "$here/in_display.bash"
 shots=\$1
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_STATE_HOME="\$shots/state" \\
   "$prog" --data "$src/data" --zoom 1 --replay "$recording" &
 pid=\$!
 python3 "$here/sequences_replay.py" "$final" "\$shots"
 watcher=\$?
-for _ in \$(seq 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
-if kill -0 \$pid 2>/dev/null; then
-  echo "FAIL: the replay did not end"; kill \$pid; exit 1
-fi
-wait \$pid
-status=\$?
+wait_end 10 "the replay did not end"
 [ \$watcher -eq 0 ] || exit 1
-[ \$status -eq 0 ] || { echo "FAIL: the program ended with status \$status"; exit 1; }
-[ ! -e "\$shots/state/tessvan/last.tvr" ] || { echo "FAIL: a replay was saved as the last game"; exit 1; }
+[ \$status -eq 0 ] || fail "the program ended with status \$status"
+[ ! -e "\$shots/state/tessvan/last.tvr" ] || fail "a replay was saved as the last game"
 echo "PASS"
 EOF
 
 run() {
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$out/run.sh" "$out/$1"
+  in_x 1024x768 bash "$runner" "$out/$1"
 }
 
 echo "== idle"
@@ -51,5 +44,4 @@ status=0
 run busy || status=$?
 kill "$hog1" "$hog2"
 wait "$hog1" "$hog2" 2>/dev/null || true
-echo "screenshots in $out"
 exit "$status"

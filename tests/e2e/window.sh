@@ -13,19 +13,12 @@ set -euo pipefail
 cat >"$runner" <<EOF
 #!/usr/bin/env bash
 set -uo pipefail
+. "$here/in_display.bash"
 cd "$src/data"
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$prog" &
 pid=\$!
-fail() { echo "FAIL: \$*"; kill \$pid 2>/dev/null; exit 1; }
 
-win=
-for _ in \$(seq 150); do
-  win=\$(xdotool search --name '^Tessvan 1\.0a\$' 2>/dev/null | head -n 1 || true)
-  [ -n "\$win" ] && break
-  kill -0 \$pid 2>/dev/null || fail "the program ended before showing its window"
-  sleep 0.1
-done
-[ -n "\$win" ] || fail "no window titled 'Tessvan 1.0a'"
+find_window win '^Tessvan 1\.0a\$' "the program ended before showing its window" "no window titled 'Tessvan 1.0a'"
 sleep 1 # the first paint
 
 # Place and size. Without a window manager the window has no decorations, so its
@@ -89,33 +82,20 @@ x.XCloseDisplay(d)
 sys.exit(0 if ok else 1)
 PY
 
-for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-kill -0 \$pid 2>/dev/null && fail "the program did not end when its window was closed"
-wait \$pid
-status=\$?
-[ \$status -eq 0 ] || { echo "FAIL: the program ended with status \$status"; exit 1; }
+wait_end 10 "the program did not end when its window was closed"
+[ \$status -eq 0 ] || fail "the program ended with status \$status"
 
 # A file on the command line that cannot be opened: the framework says so in a box
 # captioned with the application's title, and once it is answered the program ends
 # with a failure status and no window.
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$prog" /nonexistent/game.tsv &
 pid=\$!
-box=
-for _ in \$(seq 150); do
-  box=\$(xdotool search --name '^Tessvan\$' 2>/dev/null | head -n 1 || true)
-  [ -n "\$box" ] && break
-  kill -0 \$pid 2>/dev/null || fail "the program ended without a message"
-  sleep 0.1
-done
-[ -n "\$box" ] || fail "no message box for the missing file"
+find_window box '^Tessvan\$' "the program ended without a message" "no message box for the missing file"
 xdotool search --name '^Tessvan 1\.0a\$' >/dev/null 2>&1 && fail "the main window came up anyway"
 import -window root "$out/missing-file.png"
 xdotool key --window "\$box" Return
-for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-kill -0 \$pid 2>/dev/null && fail "the program did not end after the message"
-wait \$pid
-status=\$?
-[ \$status -ne 0 ] || { echo "FAIL: a start that failed ended with status 0"; exit 1; }
+wait_end 10 "the program did not end after the message"
+[ \$status -ne 0 ] || fail "a start that failed ended with status 0"
 echo "PASS"
 EOF
 in_x 1024x768 bash "$runner"
