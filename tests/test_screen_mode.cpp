@@ -150,6 +150,35 @@ TEST(ScreenMode, FullscreenBoxesTheBoardOnBlackAndComesBackAsItWas)
     EXPECT_EQ(v->m_pHead->ptPos.y, head.y);
 }
 
+// The window manager gives the fullscreen size when it gets round to it, after the switch
+// has laid out the board for the window as it was: each size it gives is laid out afresh.
+TEST(ScreenMode, FullscreenFollowsTheSizesTheWindowManagerGivesLater)
+{
+    ShownGame g;
+    CTessvanView* v = g.v;
+    CMainFrame* frame = g.h->frame;
+    platform::SetWindowZoom(frame, 2);
+    platform::SetFullScreen(frame, true);
+    g.h->Pump();
+    struct Case {
+        int width, height, k;
+    };
+    for (const Case& c : {Case{1920, 1080, 3}, Case{1300, 700, 2}, Case{2560, 1440, 4}}) {
+        platform::test::QueueWindowGeometry(frame, 0, 0, c.width, c.height);
+        g.h->Pump();
+        const auto view = platform::test::GetWindowInfo(v);
+        ASSERT_EQ(view.width, c.width);
+        ASSERT_EQ(view.height, c.height);
+        EXPECT_EQ(platform::test::ViewScale(v), c.k) << c.width << "x" << c.height;
+        const POINT origin = platform::test::ViewPictureOrigin(v);
+        EXPECT_EQ(origin.x, (c.width - 590 * c.k) / 2);
+        EXPECT_EQ(origin.y, (c.height - 310 * c.k) / 2);
+    }
+    platform::SetFullScreen(frame, false);
+    g.h->Pump();
+    EXPECT_EQ(platform::test::ViewScale(v), 2);
+}
+
 TEST(ScreenMode, F11AndAltEnterSwitchEscLeavesAndTheGameSeesNoneOfThem)
 {
     ShownGame g;

@@ -114,6 +114,13 @@ void QueueClose(CWnd* wnd)
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
 }
 
+void QueueWindowGeometry(CWnd* wnd, int x, int y, int width, int height)
+{
+    if (QWindow* window = TopLevelWindow(wnd))
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::AsynchronousDelivery>(
+            window, QRect(x, y, width, height));
+}
+
 WindowInfo GetWindowInfo(const CWnd* wnd)
 {
     WindowInfo info{};

@@ -45,6 +45,9 @@ void PressKey(CWnd* wnd, UINT vk, UINT modifiers = 0);
 // later, not now. Nothing is dispatched by the call itself.
 void QueueKey(CWnd* wnd, UINT vk, UINT modifiers = 0);
 void QueueClose(CWnd* wnd);
+// Queues a new place and size for the window's top-level, given by the window system the
+// way a window manager answers a request (to go fullscreen, say) some time after it.
+void QueueWindowGeometry(CWnd* wnd, int x, int y, int width, int height);
 // What the window system shows of a window (its native top-level for a frame).
 struct WindowInfo {
     int x, y;          // position of the window on the screen
