@@ -124,14 +124,13 @@ protected:
     std::string m_strPathName;
 };
 
+// The game's document reads and writes nothing through its archive, so the archive
+// keeps only its file; the mode says which way it was opened.
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
-    CArchive(FILE* file, Mode mode) : m_file(file), m_mode(mode) {}
+    CArchive(FILE* file, Mode) : m_file(file) {}
     FILE* m_file;
-
-private:
-    Mode m_mode;
 };
 
 class CView : public CWnd {
