@@ -377,6 +377,14 @@ void QuarterPixel(int w, int h, int x, int y, uint8_t* rgb)
     std::copy(c, c + 3, rgb);
 }
 
+// A w x h picture in the four quarters' colours, written row by row.
+std::string Quartered(JpegTest& t, const char* name, int w, int h)
+{
+    const std::string p = t.Path(name);
+    WriteRgb(p, w, h, [w, h](int x, int y, uint8_t* rgb) { QuarterPixel(w, h, x, y, rgb); });
+    return p;
+}
+
 // A 16 x 16 picture whose header claims the given size: the data ends early.
 std::string Declared(JpegTest& t, int w, int h, const std::string& extra = "")
 {
@@ -393,27 +401,12 @@ TEST_F(JpegTest, PicturesPastTheMemoryCapComeAtTheLargestFractionThatFits)
         UINT w, h;       // what ReadRgb gives; 0 x 0 when it refuses
         const char* box; // the start of the one box shown, or null for none
     } cases[] = {
-        {"24 megapixel photo: a half",
-         [](JpegTest& t) {
-             const std::string p = t.Path("photo.jpg");
-             WriteRgb(p, 6000, 4000, [](int x, int y, uint8_t* rgb) { QuarterPixel(6000, 4000, x, y, rgb); });
-             return p;
-         },
-         3000, 2000, nullptr},
-        {"65500 x 2 strip: whole",
-         [](JpegTest& t) {
-             const std::string p = t.Path("strip.jpg");
-             WriteRgb(p, 65500, 2, [](int x, int y, uint8_t* rgb) { QuarterPixel(65500, 2, x, y, rgb); });
-             return p;
-         },
-         65500, 2, nullptr},
-        {"2 x 65500 column: whole",
-         [](JpegTest& t) {
-             const std::string p = t.Path("column.jpg");
-             WriteRgb(p, 2, 65500, [](int x, int y, uint8_t* rgb) { QuarterPixel(2, 65500, x, y, rgb); });
-             return p;
-         },
-         2, 65500, nullptr},
+        {"24 megapixel photo: a half", [](JpegTest& t) { return Quartered(t, "photo.jpg", 6000, 4000); }, 3000,
+         2000, nullptr},
+        {"65500 x 2 strip: whole", [](JpegTest& t) { return Quartered(t, "strip.jpg", 65500, 2); }, 65500, 2,
+         nullptr},
+        {"2 x 65500 column: whole", [](JpegTest& t) { return Quartered(t, "column.jpg", 2, 65500); }, 2, 65500,
+         nullptr},
         // 4096 * 5462 * 3 is a little over the cap.
         {"just past the cap: a half", [](JpegTest& t) { return Declared(t, 4096, 5462); }, 2048, 2731,
          "Corrupt JPEG data"},

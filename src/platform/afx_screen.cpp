@@ -254,20 +254,6 @@ POINT ViewPictureOrigin(const CWnd* view)
     return POINT{view->m_pImpl->boardOrigin.x(), view->m_pImpl->boardOrigin.y()};
 }
 
-void ActivateWindow(CWnd* wnd)
-{
-    QWidget* widget = afx::WidgetOf(wnd);
-    if (!widget)
-        return;
-    QWidget* top = widget->window();
-    if (!top->isVisible())
-        top->show();
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
-    widget->setFocus();
-    QCoreApplication::processEvents();
-}
-
 bool MenuBarShown(CFrameWnd* frame)
 {
     return frame && frame->m_pImpl && frame->m_pImpl->frame && frame->m_pImpl->frame->menuBar &&

@@ -1,6 +1,7 @@
 // Test hooks that look at windows the way a user sees them: timers, menu states, keys
 // typed on a window, the window's frame and menu bar, and its picture.
 #include "platform/afx_internal.h"
+#include "platform/screen_mode.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,34 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                const QString& text, bool autorep, ushort count);
 
 namespace platform::test {
+
+namespace {
+
+// Shows the window's top-level window if need be and makes it the active one, as a
+// click on it would; returns it.
+QWidget* RaiseTopLevel(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    if (!top->isVisible())
+        top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    return top;
+}
+
+Qt::KeyboardModifiers QtModifiers(UINT modifiers)
+{
+    Qt::KeyboardModifiers mods;
+    if (modifiers & FCONTROL)
+        mods |= Qt::ControlModifier;
+    if (modifiers & FSHIFT)
+        mods |= Qt::ShiftModifier;
+    if (modifiers & FALT)
+        mods |= Qt::AltModifier;
+    return mods;
+}
+
+} // namespace
 
 UINT TimerPeriod(const CWnd* wnd, UINT_PTR nIDEvent)
 {
@@ -40,25 +69,25 @@ BOOL IsCommandEnabled(CFrameWnd* frame, UINT nID)
     return afx::CommandEnabled(frame, nID, true);
 }
 
+void ActivateWindow(CWnd* wnd)
+{
+    QWidget* widget = afx::WidgetOf(wnd);
+    if (!widget)
+        return;
+    RaiseTopLevel(widget);
+    widget->setFocus();
+    QCoreApplication::processEvents();
+}
+
 void PressKey(CWnd* wnd, UINT vk, UINT modifiers)
 {
     QWidget* widget = afx::WidgetOf(wnd);
     if (!widget)
         return;
-    QWidget* top = widget->window();
-    if (!top->isVisible())
-        top->show();
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
+    QWidget* top = RaiseTopLevel(widget);
     QCoreApplication::processEvents();
 
-    Qt::KeyboardModifiers mods;
-    if (modifiers & FCONTROL)
-        mods |= Qt::ControlModifier;
-    if (modifiers & FSHIFT)
-        mods |= Qt::ShiftModifier;
-    if (modifiers & FALT)
-        mods |= Qt::AltModifier;
+    const Qt::KeyboardModifiers mods = QtModifiers(modifiers);
     const int key = afx::QtKeyFromVirtualKey(vk);
     QWidget* target = top->focusWidget() ? top->focusWidget() : top;
     QString text;
@@ -74,18 +103,6 @@ void PressKey(CWnd* wnd, UINT vk, UINT modifiers)
 }
 
 namespace {
-
-Qt::KeyboardModifiers QtModifiers(UINT modifiers)
-{
-    Qt::KeyboardModifiers mods;
-    if (modifiers & FCONTROL)
-        mods |= Qt::ControlModifier;
-    if (modifiers & FSHIFT)
-        mods |= Qt::ShiftModifier;
-    if (modifiers & FALT)
-        mods |= Qt::AltModifier;
-    return mods;
-}
 
 QWindow* TopLevelWindow(CWnd* wnd)
 {

@@ -264,24 +264,25 @@ int SetBkMode(HDC hdc, int mode)
     return old;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color)
+// Sets one of the context's colours (the reserved top byte dropped) and returns the old one.
+static COLORREF SwapColor(HDC hdc, COLORREF DeviceContext::*which, COLORREF color)
 {
     DeviceContext* dc = platform::ToDC(hdc);
     if (!dc)
         return CLR_INVALID;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color & 0x00FFFFFFu;
+    COLORREF old = dc->*which;
+    dc->*which = color & 0x00FFFFFFu;
     return old;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color)
+{
+    return SwapColor(hdc, &DeviceContext::bkColor, color);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    DeviceContext* dc = platform::ToDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->textColor;
-    dc->textColor = color & 0x00FFFFFFu;
-    return old;
+    return SwapColor(hdc, &DeviceContext::textColor, color);
 }
 
 int SetTextCharacterExtra(HDC hdc, int extra)
