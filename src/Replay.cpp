@@ -54,6 +54,51 @@ bool CheckRecordedLevels(const platform::Recording& rec, std::string& error)
     return true;
 }
 
+// --- the boundary -------------------------------------------------------------------
+
+void CGameBoundary::Hook()
+{
+    if (m_bHooked)
+        return;
+    m_pInner = &platform::GetClock();
+    platform::SetClock(this);
+    platform::MessageHooks hooks;
+    hooks.before = Before;
+    hooks.after = After;
+    hooks.ctx = this;
+    platform::SetMessageHooks(hooks);
+    m_bHooked = true;
+}
+
+void CGameBoundary::Unhook()
+{
+    if (!m_bHooked)
+        return;
+    platform::SetMessageHooks(platform::MessageHooks());
+    platform::SetClock(m_pInner);
+    m_bHooked = false;
+}
+
+void CGameBoundary::Sleep(uint32_t ms)
+{
+    m_pInner->Sleep(ms);
+}
+
+uint64_t CGameBoundary::MonotonicMs()
+{
+    return m_pInner->MonotonicMs();
+}
+
+bool CGameBoundary::Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM)
+{
+    return static_cast<CGameBoundary*>(ctx)->BeforeMessage(hWnd, message, wParam);
+}
+
+void CGameBoundary::After(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM)
+{
+    static_cast<CGameBoundary*>(ctx)->AfterMessage(hWnd, message, wParam);
+}
+
 // --- recording ------------------------------------------------------------------------
 
 CGameRecorder::CGameRecorder() = default;
@@ -65,25 +110,12 @@ CGameRecorder::~CGameRecorder()
 
 void CGameRecorder::Install()
 {
-    if (m_bInstalled)
-        return;
-    m_pInner = &platform::GetClock();
-    platform::SetClock(this);
-    platform::MessageHooks hooks;
-    hooks.before = Before;
-    hooks.after = After;
-    hooks.ctx = this;
-    platform::SetMessageHooks(hooks);
-    m_bInstalled = true;
+    Hook();
 }
 
 void CGameRecorder::Remove()
 {
-    if (!m_bInstalled)
-        return;
-    platform::SetMessageHooks(platform::MessageHooks());
-    platform::SetClock(m_pInner);
-    m_bInstalled = false;
+    Unhook();
 }
 
 void CGameRecorder::StartGame(CTessvanView* pView)
@@ -126,63 +158,51 @@ void CGameRecorder::FinishGame(platform::RecordedEnd end)
     }
 }
 
-bool CGameRecorder::Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM)
+bool CGameRecorder::BeforeMessage(HWND hWnd, UINT message, WPARAM wParam)
 {
-    auto* self = static_cast<CGameRecorder*>(ctx);
     CFrameWnd* pFrame = MainFrame();
     CTessvanView* pView = MainView();
     if (pView == NULL)
         return true;
     if (message == WM_COMMAND && hWnd == pFrame->m_hWnd) {
         if (wParam == ID_FILE_NEW) {
-            self->FinishGame(platform::RecordedEnd::NewGame);
-            self->StartGame(pView);
+            FinishGame(platform::RecordedEnd::NewGame);
+            StartGame(pView);
         } else if (wParam == ID_GAME_END) {
-            self->m_bEndCommand = true;
+            m_bEndCommand = true;
         }
         return true;
     }
-    if (!self->m_bActive || hWnd != pView->m_hWnd)
+    if (!m_bActive || hWnd != pView->m_hWnd)
         return true;
     if (message == WM_TIMER && wParam == kStepTimerID)
-        self->m_current.steps++;
+        m_current.steps++;
     else if (message == WM_KEYDOWN)
-        self->m_current.events.push_back({self->m_current.steps, platform::EventKind::Key, (int64_t)wParam});
+        m_current.events.push_back({m_current.steps, platform::EventKind::Key, (int64_t)wParam});
     return true;
 }
 
-void CGameRecorder::After(void* ctx, HWND, UINT message, WPARAM, LPARAM)
+void CGameRecorder::AfterMessage(HWND, UINT message, WPARAM)
 {
-    auto* self = static_cast<CGameRecorder*>(ctx);
-    const bool bEndCommand = self->m_bEndCommand;
+    const bool bEndCommand = m_bEndCommand;
     if (message == WM_COMMAND)
-        self->m_bEndCommand = false;
+        m_bEndCommand = false;
     CTessvanView* pView = MainView();
-    if (!self->m_bActive || pView == NULL)
+    if (!m_bActive || pView == NULL)
         return;
-    self->m_nMaxLevel = std::max(self->m_nMaxLevel, pView->m_nLevel);
+    m_nMaxLevel = std::max(m_nMaxLevel, pView->m_nLevel);
     if (pView->m_nLevel == 0)
-        self->FinishGame(platform::RecordedEnd::Won);
+        FinishGame(platform::RecordedEnd::Won);
     else if (!pView->m_bPlaying)
-        self->FinishGame(bEndCommand ? platform::RecordedEnd::EndGame : platform::RecordedEnd::GameOver);
-}
-
-void CGameRecorder::Sleep(uint32_t ms)
-{
-    m_pInner->Sleep(ms);
+        FinishGame(bEndCommand ? platform::RecordedEnd::EndGame : platform::RecordedEnd::GameOver);
 }
 
 int64_t CGameRecorder::CalendarSeconds()
 {
-    const int64_t nSeconds = m_pInner->CalendarSeconds();
+    const int64_t nSeconds = Inner().CalendarSeconds();
     if (m_bActive)
         m_current.events.push_back({m_current.steps, platform::EventKind::Calendar, nSeconds});
     return nSeconds;
-}
-
-uint64_t CGameRecorder::MonotonicMs()
-{
-    return m_pInner->MonotonicMs();
 }
 
 // --- playing back ---------------------------------------------------------------------
@@ -213,14 +233,7 @@ bool CGamePlayer::Begin(std::string& error)
     m_nNextSecond = 0;
     m_bOutOfStep = false;
 
-    m_pInner = &platform::GetClock();
-    platform::SetClock(this);
-    platform::MessageHooks hooks;
-    hooks.before = Before;
-    hooks.after = After;
-    hooks.ctx = this;
-    platform::SetMessageHooks(hooks);
-    m_bHooked = true;
+    Hook();
 
     m_bInjecting = true;
     m_pFrame->OnCommand(ID_FILE_NEW);
@@ -236,12 +249,10 @@ bool CGamePlayer::Begin(std::string& error)
 
 void CGamePlayer::End()
 {
-    if (!m_bHooked)
+    if (!IsHooked())
         return;
-    platform::SetMessageHooks(platform::MessageHooks());
     platform::SetShowPixelsObserver(nullptr, nullptr);
-    platform::SetClock(m_pInner);
-    m_bHooked = false;
+    Unhook();
 }
 
 bool CGamePlayer::Start(std::string& error)
@@ -264,25 +275,24 @@ void CGamePlayer::DeliverKeys()
     }
 }
 
-bool CGamePlayer::Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM)
+bool CGamePlayer::BeforeMessage(HWND hWnd, UINT message, WPARAM wParam)
 {
-    auto* self = static_cast<CGamePlayer*>(ctx);
     if (message == WM_COMMAND) {
-        if (self->m_bInjecting || hWnd != self->m_pFrame->m_hWnd)
+        if (m_bInjecting || hWnd != m_pFrame->m_hWnd)
             return true;
         // The recording decides the game: nothing may start, end or change another.
         return wParam != ID_FILE_NEW && wParam != ID_FILE_OPEN && wParam != ID_GAME_END &&
                wParam != ID_GAME_SETTINGS;
     }
-    if (hWnd != self->m_pView->m_hWnd)
+    if (hWnd != m_pView->m_hWnd)
         return true;
     if (message == WM_TIMER && wParam == kStepTimerID) {
-        if (self->m_nTicks >= self->m_rec.steps)
+        if (m_nTicks >= m_rec.steps)
             return false; // the recorded game is over: the picture stays
-        self->m_nTicks++;
+        m_nTicks++;
         return true;
     }
-    if (message == WM_KEYDOWN && !self->m_bInjecting) {
+    if (message == WM_KEYDOWN && !m_bInjecting) {
         if (wParam == VK_ESCAPE) {
             platform::CloseMainWindow();
             return false;
@@ -292,16 +302,10 @@ bool CGamePlayer::Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPAR
     return true;
 }
 
-void CGamePlayer::After(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM)
+void CGamePlayer::AfterMessage(HWND hWnd, UINT message, WPARAM wParam)
 {
-    auto* self = static_cast<CGamePlayer*>(ctx);
-    if (message == WM_TIMER && wParam == kStepTimerID && hWnd == self->m_pView->m_hWnd)
-        self->DeliverKeys();
-}
-
-void CGamePlayer::Sleep(uint32_t ms)
-{
-    m_pInner->Sleep(ms);
+    if (message == WM_TIMER && wParam == kStepTimerID && hWnd == m_pView->m_hWnd)
+        DeliverKeys();
 }
 
 int64_t CGamePlayer::CalendarSeconds()
@@ -311,17 +315,12 @@ int64_t CGamePlayer::CalendarSeconds()
         m_nNextSecond++;
     if (m_nNextSecond == events.size()) {
         m_bOutOfStep = true;
-        return m_pInner->CalendarSeconds();
+        return Inner().CalendarSeconds();
     }
     const platform::RecordedEvent& e = events[m_nNextSecond++];
     if (e.step != m_nTicks)
         m_bOutOfStep = true;
     return e.value;
-}
-
-uint64_t CGamePlayer::MonotonicMs()
-{
-    return m_pInner->MonotonicMs();
 }
 
 void CGamePlayer::OnShowPixels(void* ctx, HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels,
@@ -340,7 +339,7 @@ void CGamePlayer::OnShowPixels(void* ctx, HWND hWnd, int x, int y, int width, in
         for (int col = left; col < right; col++)
             *dst++ = *src++ & 0x00FFFFFFu;
     }
-    self->m_pSink->OnPresent(self->m_canvas.data(), self->m_pInner->MonotonicMs());
+    self->m_pSink->OnPresent(self->m_canvas.data(), self->Inner().MonotonicMs());
 }
 
 bool CGamePlayer::Render(platform::VirtualClock& clock, CReplaySink& sink, std::string& error)

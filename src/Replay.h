@@ -12,9 +12,36 @@
 class CFrameWnd;
 class CTessvanView;
 
+// What recording and playing back stand on: while hooked, the game's clock in place of
+// the one in use (the time and the sleeps pass on to that one), and the first and the
+// last to see every window message the game handles.
+class CGameBoundary : private platform::Clock {
+protected:
+    void Hook();   // nothing if hooked already
+    void Unhook(); // nothing if not hooked
+    bool IsHooked() const { return m_bHooked; }
+    // The clock that was in use when hooked.
+    platform::Clock& Inner() const { return *m_pInner; }
+
+    // What the game reads of the calendar while hooked.
+    int64_t CalendarSeconds() override = 0;
+    // Before the game handles a message (false holds it back), and after.
+    virtual bool BeforeMessage(HWND hWnd, UINT message, WPARAM wParam) = 0;
+    virtual void AfterMessage(HWND hWnd, UINT message, WPARAM wParam) = 0;
+
+private:
+    void Sleep(uint32_t ms) override;
+    uint64_t MonotonicMs() override;
+    static bool Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void After(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    platform::Clock* m_pInner = nullptr;
+    bool m_bHooked = false;
+};
+
 // Records every game played in the main frame's view while installed, and saves each
 // finished game to every target.
-class CGameRecorder : private platform::Clock {
+class CGameRecorder : private CGameBoundary {
 public:
     CGameRecorder();
     ~CGameRecorder() override;
@@ -32,16 +59,11 @@ public:
     int m_nSaved = 0; // games saved
 
 private:
-    void Sleep(uint32_t ms) override;
     int64_t CalendarSeconds() override;
-    uint64_t MonotonicMs() override;
-
-    static bool Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static void After(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool BeforeMessage(HWND hWnd, UINT message, WPARAM wParam) override;
+    void AfterMessage(HWND hWnd, UINT message, WPARAM wParam) override;
     void StartGame(CTessvanView* pView);
 
-    bool m_bInstalled = false;
-    platform::Clock* m_pInner = nullptr;
     bool m_bActive = false;
     bool m_bEndCommand = false; // End Game is being handled
     int m_nMaxLevel = 0;
@@ -59,7 +81,7 @@ public:
 };
 
 // Plays a recording back in the main frame's view.
-class CGamePlayer : private platform::Clock {
+class CGamePlayer : private CGameBoundary {
 public:
     explicit CGamePlayer(const platform::Recording& recording);
     ~CGamePlayer() override;
@@ -74,12 +96,9 @@ public:
     bool Finished() const { return m_nTicks >= m_rec.steps; }
 
 private:
-    void Sleep(uint32_t ms) override;
     int64_t CalendarSeconds() override;
-    uint64_t MonotonicMs() override;
-
-    static bool Before(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static void After(void* ctx, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool BeforeMessage(HWND hWnd, UINT message, WPARAM wParam) override;
+    void AfterMessage(HWND hWnd, UINT message, WPARAM wParam) override;
     static void OnShowPixels(void* ctx, HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels,
                              int pitchPixels);
     bool Begin(std::string& error);
@@ -89,8 +108,6 @@ private:
     const platform::Recording& m_rec;
     CFrameWnd* m_pFrame = nullptr;
     CTessvanView* m_pView = nullptr;
-    platform::Clock* m_pInner = nullptr;
-    bool m_bHooked = false;
     bool m_bInjecting = false;
     uint32_t m_nTicks = 0;
     size_t m_nNextKey = 0;
