@@ -31,24 +31,15 @@ uint64_t PictureDigest(const uint32_t* pixels)
 
 // The shipped levels, picture and sounds without the music, which is slow to load and
 // plays no part in a game's course.
-struct ShippedGame {
+struct ShippedGame : viewtest::HarnessInDir {
     ShippedGame()
+        : HarnessInDir([](const std::string& dir) {
+              for (const char* sub : {"level", "backmap", "sound"})
+                  std::filesystem::copy(DataDir() + "/" + sub, dir + "/" + sub,
+                                        std::filesystem::copy_options::recursive);
+          })
     {
-        for (const char* sub : {"level", "backmap", "sound"})
-            std::filesystem::copy(DataDir() + "/" + sub, tmp.file(sub), std::filesystem::copy_options::recursive);
-        cwd = std::make_unique<ScopedCurrentDir>(tmp.path());
-        h = std::make_unique<ViewHarness>();
-        v = h->view;
     }
-    ~ShippedGame()
-    {
-        h.reset();
-        cwd.reset();
-    }
-    TempDir tmp;
-    std::unique_ptr<ScopedCurrentDir> cwd;
-    std::unique_ptr<ViewHarness> h;
-    CTessvanView* v = nullptr;
 };
 
 struct Golden {

@@ -35,24 +35,18 @@ inline void WriteLevel(const std::string& dir, int n, const std::vector<std::pai
     fclose(f);
 }
 
-// A working directory with the game's picture, sounds and music and `levels` levels,
-// entered for the fixture's lifetime, and the harness built inside it.
-struct GameDir {
-    explicit GameDir(int levels = 1, bool show = false, const std::vector<std::pair<int, int>>& level1Walls = {})
+// A fresh working directory that `fill` furnishes, entered for the fixture's lifetime,
+// and the harness built inside it.
+struct HarnessInDir {
+    template <class Fill>
+    explicit HarnessInDir(Fill fill, bool show = false)
     {
-        std::filesystem::create_directories(tmp.path() + "/backmap");
-        std::filesystem::copy_file(DataDir() + "/backmap/1.jpg", tmp.path() + "/backmap/1.jpg");
-        for (const char* sub : {"sound", "music"})
-            if (std::filesystem::exists(DataDir() + "/" + sub))
-                std::filesystem::copy(DataDir() + "/" + sub, tmp.path() + "/" + sub,
-                                      std::filesystem::copy_options::recursive);
-        for (int n = 1; n <= levels; n++)
-            WriteLevel(tmp.path(), n, n == 1 ? level1Walls : std::vector<std::pair<int, int>>{});
+        fill(tmp.path());
         cwd = std::make_unique<ScopedCurrentDir>(tmp.path());
         h = std::make_unique<ViewHarness>(show);
         v = h->view;
     }
-    ~GameDir()
+    ~HarnessInDir()
     {
         h.reset();
         cwd.reset();
@@ -61,6 +55,26 @@ struct GameDir {
     std::unique_ptr<ScopedCurrentDir> cwd;
     std::unique_ptr<ViewHarness> h;
     CTessvanView* v = nullptr;
+};
+
+// The game's picture, sounds and music and `levels` open levels (level 1 with the given
+// wall cells).
+struct GameDir : HarnessInDir {
+    explicit GameDir(int levels = 1, bool show = false, const std::vector<std::pair<int, int>>& level1Walls = {})
+        : HarnessInDir(
+              [&](const std::string& dir) {
+                  std::filesystem::create_directories(dir + "/backmap");
+                  std::filesystem::copy_file(DataDir() + "/backmap/1.jpg", dir + "/backmap/1.jpg");
+                  for (const char* sub : {"sound", "music"})
+                      if (std::filesystem::exists(DataDir() + "/" + sub))
+                          std::filesystem::copy(DataDir() + "/" + sub, dir + "/" + sub,
+                                                std::filesystem::copy_options::recursive);
+                  for (int n = 1; n <= levels; n++)
+                      WriteLevel(dir, n, n == 1 ? level1Walls : std::vector<std::pair<int, int>>{});
+              },
+              show)
+    {
+    }
 };
 
 struct Ball {
