@@ -164,4 +164,8 @@ void AddToRecentFileList(const std::string& path);
 // The window to own a box or a dialog: the given one, else the main window.
 QWidget* OwnerWidget(CWnd* wnd);
 
+// A grabbed picture as the test hooks hand it out: its size and its pixels row by row,
+// 0x00RRGGBB each.
+void PixelsOfImage(const QImage& image, std::vector<uint32_t>* pixels, int* width, int* height);
+
 } // namespace afx

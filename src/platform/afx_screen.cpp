@@ -273,14 +273,7 @@ bool GrabScreen(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* heigh
                              .convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return false;
-    *width = image.width();
-    *height = image.height();
-    pixels->resize((size_t)image.width() * image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            (*pixels)[(size_t)y * image.width() + x] = row[x] & 0x00FFFFFFu;
-    }
+    afx::PixelsOfImage(image, pixels, width, height);
     return true;
 }
 

@@ -15,6 +15,22 @@
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
 
+namespace afx {
+
+void PixelsOfImage(const QImage& image, std::vector<uint32_t>* pixels, int* width, int* height)
+{
+    *width = image.width();
+    *height = image.height();
+    pixels->resize((size_t)image.width() * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            (*pixels)[(size_t)y * image.width() + x] = row[x] & 0x00FFFFFFu;
+    }
+}
+
+} // namespace afx
+
 namespace platform::test {
 
 namespace {
@@ -182,14 +198,7 @@ bool GrabWindow(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* heigh
     if (!w)
         return false;
     const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    *width = image.width();
-    *height = image.height();
-    pixels->resize((size_t)image.width() * image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            (*pixels)[(size_t)y * image.width() + x] = row[x] & 0x00FFFFFFu;
-    }
+    afx::PixelsOfImage(image, pixels, width, height);
     return true;
 }
 
