@@ -14,6 +14,10 @@
 #include <typeinfo>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Larger requests are taken as corrupt descriptions rather than honoured.
@@ -73,15 +77,6 @@ inline bool IsKey(uint32_t pixel, uint32_t key)
     return ((pixel ^ key) & kColourMask) == 0;
 }
 
-// The same test on four pixels: all ones where a pixel is the key.
-typedef uint32_t PixelQuad __attribute__((vector_size(16)));
-
-inline PixelQuad IsKey(PixelQuad pixels, PixelQuad key)
-{
-    const PixelQuad colour = {kColourMask, kColourMask, kColourMask, kColourMask};
-    return (PixelQuad)(((pixels ^ key) & colour) == 0);
-}
-
 // --- blit loops: pointers at the first pixel to read and to write; sizes pre-clipped ---
 
 void BltCopy(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height)
@@ -95,34 +90,88 @@ void BltCopy(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int
         memcpy(dst, src, rowBytes);
 }
 
+// Keyed copies: source pixels equal to the key leave the destination as it was. Sprites
+// are narrow, so rows go four pixels at a time, then two, then one, without a branch
+// per pixel.
+#ifdef __SSE2__
+inline __m128i KeepMask(__m128i pixels, __m128i key, __m128i colour)
+{
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(pixels, key), colour), _mm_setzero_si128());
+}
+
+inline __m128i Blend(__m128i source, __m128i dest, __m128i keep)
+{
+    return _mm_or_si128(_mm_and_si128(keep, dest), _mm_andnot_si128(keep, source));
+}
+#endif
+
 void BltCopyKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height, uint32_t key)
 {
-    // Four pixels at a time: keyed ones keep the destination, without a branch each.
-    const PixelQuad keyQuad = {key, key, key, key};
-    auto blend = [&](const uint32_t* s4, const uint32_t* d4) {
-        PixelQuad s, d;
-        memcpy(&s, s4, sizeof s);
-        memcpy(&d, d4, sizeof d);
-        PixelQuad keep = IsKey(s, keyQuad);
-        return (d & keep) | (s & ~keep);
-    };
+#ifdef __SSE2__
+    const __m128i keyQuad = _mm_set1_epi32((int)key);
+    const __m128i colour = _mm_set1_epi32((int)kColourMask);
     for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch) {
-        if (width < 4) {
-            for (int x = 0; x < width; ++x)
-                if (!IsKey(src[x], key))
-                    dst[x] = src[x];
-            continue;
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i s = _mm_loadu_si128((const __m128i*)(src + x));
+            const __m128i d = _mm_loadu_si128((const __m128i*)(dst + x));
+            _mm_storeu_si128((__m128i*)(dst + x), Blend(s, d, KeepMask(s, keyQuad, colour)));
         }
-        // A row's last four pixels, overlapping the quads before them, are blended
-        // from the row as it was and stored last, so overlapping pixels come out the
-        // same both times (and no load waits on a store it half overlaps).
-        const PixelQuad last = blend(src + width - 4, dst + width - 4);
-        for (int x = 0; x + 4 <= width; x += 4) {
-            const PixelQuad d = blend(src + x, dst + x);
-            memcpy(dst + x, &d, sizeof d);
+        if (x + 2 <= width) {
+            const __m128i s = _mm_loadl_epi64((const __m128i*)(src + x));
+            const __m128i d = _mm_loadl_epi64((const __m128i*)(dst + x));
+            _mm_storel_epi64((__m128i*)(dst + x), Blend(s, d, KeepMask(s, keyQuad, colour)));
+            x += 2;
         }
-        memcpy(dst + width - 4, &last, sizeof last);
+        if (x < width && !IsKey(src[x], key))
+            dst[x] = src[x];
     }
+#else
+    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch)
+        for (int x = 0; x < width; ++x)
+            if (!IsKey(src[x], key))
+                dst[x] = src[x];
+#endif
+}
+
+// The same with the test made in advance: `keep` is all ones where the source is the
+// key, and `opaque` the source with those pixels zero. Width is a template argument for
+// the sizes sprites are drawn at, so their rows come out as straight-line code.
+template <int kWidth>
+void MaskedRows(const uint32_t* opaque, const uint32_t* keep, int srcPitch, uint32_t* dst, int dstPitch, int width,
+                int height)
+{
+    if (kWidth > 0)
+        width = kWidth;
+    for (int y = 0; y < height; ++y, opaque += srcPitch, keep += srcPitch, dst += dstPitch) {
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= width; x += 4) {
+            const __m128i d = _mm_loadu_si128((const __m128i*)(dst + x));
+            const __m128i k = _mm_loadu_si128((const __m128i*)(keep + x));
+            const __m128i s = _mm_loadu_si128((const __m128i*)(opaque + x));
+            _mm_storeu_si128((__m128i*)(dst + x), _mm_or_si128(_mm_and_si128(k, d), s));
+        }
+        if (x + 2 <= width) {
+            const __m128i d = _mm_loadl_epi64((const __m128i*)(dst + x));
+            const __m128i k = _mm_loadl_epi64((const __m128i*)(keep + x));
+            const __m128i s = _mm_loadl_epi64((const __m128i*)(opaque + x));
+            _mm_storel_epi64((__m128i*)(dst + x), _mm_or_si128(_mm_and_si128(k, d), s));
+            x += 2;
+        }
+#endif
+        for (; x < width; ++x)
+            dst[x] = (dst[x] & keep[x]) | opaque[x];
+    }
+}
+
+void BltCopyMasked(const uint32_t* opaque, const uint32_t* keep, int srcPitch, uint32_t* dst, int dstPitch, int width,
+                   int height)
+{
+    if (width == 10) // a body segment's cell
+        MaskedRows<10>(opaque, keep, srcPitch, dst, dstPitch, width, height);
+    else
+        MaskedRows<0>(opaque, keep, srcPitch, dst, dstPitch, width, height);
 }
 
 // Rows are picked per destination row; xTable holds the source column of every
@@ -220,6 +269,7 @@ public:
         // Only the low value counts: the program keys single colours, never ranges.
         m_hasKey = lpKey != nullptr;
         m_key = lpKey ? lpKey->dwColorSpaceLowValue : 0;
+        DropScaledCopies(); // their keyed forms were made with the old key
         return DD_OK;
     }
 
@@ -322,10 +372,13 @@ private:
         Box from;
         int64_t width, height;
         std::vector<uint32_t> pixels;
+        // For keyed blits, made with the key the surface had: the key's pixels as
+        // zero in `opaque`, as all ones in `keep`.
+        std::vector<uint32_t> opaque, keep;
     };
 
     Box Bounds() const { return Box{0, 0, m_width, m_height}; }
-    const uint32_t* ScaledPixels(const Box& from, int64_t width, int64_t height);
+    const ScaledCopy* Scaled(const Box& from, int64_t width, int64_t height);
     void DropScaledCopies() { m_scaled.clear(); }
 
     // The pixels are about to change, or have changed, in ways not known here.
@@ -400,6 +453,13 @@ void Surface::MarkTiles(const Box& box)
     const int c0 = (int)(box.left >> kTileShift), c1 = (int)((box.right - 1) >> kTileShift);
     const int r0 = (int)(box.top >> kTileShift), r1 = (int)((box.bottom - 1) >> kTileShift);
     const int w0 = c0 >> 6, w1 = c1 >> 6;
+    if (w0 == w1) { // a sprite: the same bits in a row or two of tiles
+        const uint64_t bits = BitRange(c0 & 63, c1 & 63);
+        uint64_t* word = &m_tiles[(size_t)r0 * m_tileWords + w0];
+        for (int r = r0; r <= r1; ++r, word += m_tileWords)
+            *word |= bits;
+        return;
+    }
     for (int r = r0; r <= r1; ++r) {
         uint64_t* words = &m_tiles[(size_t)r * m_tileWords];
         for (int w = w0; w <= w1; ++w)
@@ -444,7 +504,7 @@ HRESULT Surface::CopyWhole(const Surface& src)
 
 // The rectangle `from` scaled to width x height, pixel for pixel what a scaled blit
 // draws; made on first use. Null when too large to keep.
-const uint32_t* Surface::ScaledPixels(const Box& from, int64_t width, int64_t height)
+const Surface::ScaledCopy* Surface::Scaled(const Box& from, int64_t width, int64_t height)
 {
     if (width * height > kMaxScaledCopyPixels)
         return nullptr;
@@ -454,11 +514,11 @@ const uint32_t* Surface::ScaledPixels(const Box& from, int64_t width, int64_t he
     };
     // A sprite is mostly drawn at one size many times in a row: that one is tried first.
     if (m_lastScaled < m_scaled.size() && matches(m_scaled[m_lastScaled]))
-        return m_scaled[m_lastScaled].pixels.data();
+        return &m_scaled[m_lastScaled];
     for (size_t i = 0; i < m_scaled.size(); ++i)
         if (matches(m_scaled[i])) {
             m_lastScaled = i;
-            return m_scaled[i].pixels.data();
+            return &m_scaled[i];
         }
     ScaledCopy* copy;
     if (m_scaled.size() < kMaxScaledCopies) {
@@ -473,7 +533,18 @@ const uint32_t* Surface::ScaledPixels(const Box& from, int64_t width, int64_t he
     copy->pixels.resize((size_t)(width * height));
     const Box whole{0, 0, width, height};
     Draw(whole, whole, m_pixels, m_width, from, false, 0, copy->pixels.data(), (int)width, m_xTable);
-    return copy->pixels.data();
+    copy->opaque.clear();
+    copy->keep.clear();
+    if (m_hasKey) {
+        copy->opaque.resize(copy->pixels.size());
+        copy->keep.resize(copy->pixels.size());
+        for (size_t i = 0; i < copy->pixels.size(); ++i) {
+            const bool key = IsKey(copy->pixels[i], m_key);
+            copy->opaque[i] = key ? 0 : copy->pixels[i];
+            copy->keep[i] = key ? ~0u : 0;
+        }
+    }
+    return copy;
 }
 
 HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX*)
@@ -519,9 +590,16 @@ HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcR
     const uint32_t* srcPixels = src->m_pixels;
     int srcPitch = src->m_width;
     const bool scaled = dst.Width() != srcBox.Width() || dst.Height() != srcBox.Height();
-    const uint32_t* ready = scaled && src != this ? src->ScaledPixels(srcBox, dst.Width(), dst.Height()) : nullptr;
+    const ScaledCopy* ready = scaled && src != this ? src->Scaled(srcBox, dst.Width(), dst.Height()) : nullptr;
+    if (ready && keyed) {
+        const int64_t offset = (visible.top - dst.top) * dst.Width() + (visible.left - dst.left);
+        BltCopyMasked(ready->opaque.data() + offset, ready->keep.data() + offset, (int)dst.Width(),
+                      m_pixels + visible.top * m_width + visible.left, m_width, (int)visible.Width(),
+                      (int)visible.Height());
+        return DD_OK;
+    }
     if (ready) {
-        srcPixels = ready;
+        srcPixels = ready->pixels.data();
         srcPitch = (int)dst.Width();
         srcBox = Box{0, 0, dst.Width(), dst.Height()};
     } else if (src == this) {
