@@ -401,6 +401,14 @@ private:
             MarkTiles(box);
     }
     void MarkTiles(const Box& box);
+    // Past half the tiles, one whole copy costs less than copying them tile row by row.
+    bool MostTilesMarked() const
+    {
+        size_t marked = 0;
+        for (uint64_t word : m_tiles)
+            marked += (size_t)__builtin_popcountll(word);
+        return marked * 2 > (size_t)m_tileColumns * (size_t)m_tileRows;
+    }
     // Whether another surface may take this one's pixels as known from its stamp: not
     // while a device context may be drawing on them unseen.
     bool Settled() const { return m_dc == nullptr; }
@@ -471,7 +479,7 @@ void Surface::MarkTiles(const Box& box)
 // already are src's except in the marked tiles, only those are copied back.
 HRESULT Surface::CopyWhole(const Surface& src)
 {
-    if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled()) {
+    if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled() && !MostTilesMarked()) {
         for (int r = 0; r < m_tileRows; ++r) {
             uint64_t* words = &m_tiles[(size_t)r * m_tileWords];
             const int top = r << kTileShift, height = std::min(kTileSide, m_height - top);
