@@ -249,6 +249,28 @@ TEST_F(DirectDrawTest, AScaledBltShowsEveryChangeOfItsSource)
     }
 }
 
+TEST_F(DirectDrawTest, AScaledKeyedBltFollowsANewColourKey)
+{
+    // Left half one colour, right half another; each is the key in turn.
+    const uint32_t A = 0x112233, B = 0x445566;
+    IDirectDrawSurface* sprite = Offscreen(4, 4);
+    IDirectDrawSurface* dst = Offscreen(2, 2);
+    auto pixels = [&] { return std::vector<uint32_t>(dst->ReadPixels(), dst->ReadPixels() + 4); };
+    for (int i = 0; i < 16; ++i)
+        sprite->Pixels()[i] = i % 4 < 2 ? A : B;
+    DDCOLORKEY keyA{A, A}, keyB{B, B};
+    ASSERT_EQ(sprite->SetColorKey(DDCKEY_SRCBLT, &keyA), DD_OK);
+    for (int pass = 0; pass < 2; ++pass) { // the second blit takes the kept copy
+        FillWith(dst, E);
+        ASSERT_EQ(dst->Blt(nullptr, sprite, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+        EXPECT_EQ(pixels(), (std::vector<uint32_t>{E, B, E, B}));
+    }
+    ASSERT_EQ(sprite->SetColorKey(DDCKEY_SRCBLT, &keyB), DD_OK);
+    FillWith(dst, E);
+    ASSERT_EQ(dst->Blt(nullptr, sprite, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+    EXPECT_EQ(pixels(), (std::vector<uint32_t>{A, E, A, E}));
+}
+
 TEST_F(DirectDrawTest, BltWithoutSourceDrawsNothing)
 {
     IDirectDrawSurface* dst = Offscreen(4, 4);
