@@ -1,14 +1,19 @@
 // Start-up: the real program from its start to its first painted frame, against a
 // minimal Qt Widgets program (one window, one menu bar) started the same way in the
-// same run. Needs an X display: run it under xvfb-run -a. The program's first frame is
-// seen by its side effect: once the frame is shown it opens the sound stack, whose disk
-// audio driver creates its output file; the minimal program creates the same file.
+// same run. Needs an X display: run it under xvfb-run -a. The minimal program creates a
+// file once its first frame is painted; the game's first frame is seen by what it
+// starts: the sound stack's thread, named "tessvan-sound", which then loads the sound
+// libraries off the path to that frame. Libraries counts the shared libraries the
+// game has mapped at that moment. TESSVAN_BENCH_PROGRAM names another build of the game
+// to time (one from before a change, say).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +25,36 @@ using Clock = std::chrono::steady_clock;
 const char* kMarkFile = "/tmp/tessvan-bench-startup.raw";
 double g_minimalNs = 0;
 
-// Time from the start of the program to the file its first frame makes.
-double TimeToFirstFrameNs(const char* path, const char* argument, bool* shown)
+// Whether the program has started its sound stack's thread.
+bool SoundThreadStarted(pid_t pid)
+{
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "tessvan-sound")
+            return true;
+    }
+    return false;
+}
+
+// The shared libraries the program has mapped.
+int MappedLibraries(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t at = line.find('/');
+        if (at != std::string::npos && line.find(".so", at) != std::string::npos)
+            libraries.insert(line.substr(at));
+    }
+    return (int)libraries.size();
+}
+
+// Time from the start of the program to its first frame: the mark file it makes, or
+// (byThread) the sound stack's thread it starts.
+double TimeToFirstFrameNs(const char* path, const char* argument, bool byThread, bool* shown, int* libraries)
 {
     std::filesystem::remove(kMarkFile);
     auto start = Clock::now();
@@ -32,48 +65,51 @@ double TimeToFirstFrameNs(const char* path, const char* argument, bool* shown)
     }
     *shown = false;
     while (!*shown && Clock::now() - start < std::chrono::seconds(20)) {
-        *shown = std::filesystem::exists(kMarkFile);
+        *shown = byThread ? SoundThreadStarted(pid) : std::filesystem::exists(kMarkFile);
         if (!*shown)
             usleep(200);
     }
     double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    *libraries = MappedLibraries(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     std::filesystem::remove(kMarkFile);
     return ns;
 }
 
-void Measure(benchmark::State& state, const char* path, const char* argument, double* averageNs)
+void Measure(benchmark::State& state, const char* path, const char* argument, bool byThread, double* averageNs)
 {
     if (!getenv("DISPLAY")) {
         state.SkipWithError("no X display: run under xvfb-run -a");
         return;
     }
     double total = 0;
+    int libraries = 0;
     for (auto _ : state) {
         bool shown = false;
-        double ns = TimeToFirstFrameNs(path, argument, &shown);
+        double ns = TimeToFirstFrameNs(path, argument, byThread, &shown, &libraries);
         state.SetIterationTime(ns / 1e9);
         total += ns;
         if (!shown)
             state.SkipWithError("no first frame");
     }
     *averageNs = total / (double)state.iterations();
+    state.counters["libraries"] = libraries;
 }
 
 void BM_StartMinimalQtWindow(benchmark::State& state)
 {
-    Measure(state, MINIMAL_WINDOW_PATH, kMarkFile, &g_minimalNs);
+    Measure(state, MINIMAL_WINDOW_PATH, kMarkFile, false, &g_minimalNs);
 }
 BENCHMARK(BM_StartMinimalQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_StartTessvan(benchmark::State& state)
 {
     std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", kMarkFile, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* program = getenv("TESSVAN_BENCH_PROGRAM");
     double ns = 0;
-    Measure(state, TESSVAN_PATH, nullptr, &ns);
+    Measure(state, program && *program ? program : TESSVAN_PATH, nullptr, true, &ns);
     if (g_minimalNs > 0)
         state.counters["x_minimal_qt"] = ns / g_minimalNs;
 }

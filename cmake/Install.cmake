@@ -26,6 +26,10 @@ add_custom_target(tessvan_install_files DEPENDS ${GEN}/tessvan.6.gz ${GEN}/chang
 add_dependencies(tessvan tessvan_install_files)
 
 install(TARGETS tessvan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound module is the program's own, not a library for others: a folder of its own,
+# no version in its name, not executable.
+install(TARGETS tessvan_sound LIBRARY DESTINATION ${TESSVAN_MODULE_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/level ${CMAKE_SOURCE_DIR}/data/sound
                   ${CMAKE_SOURCE_DIR}/data/music ${CMAKE_SOURCE_DIR}/data/backmap
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tessvan)
@@ -55,7 +59,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TESSVAN_HOMEPAGE}")
-# Libraries come from what the program links; the music's sound font and the Chinese
+# Libraries come from what the program and its sound module link; the music's sound font and the Chinese
 # text's font are data the program looks up by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont | sf2-soundfont-gm, fonts-wqy-microhei | fonts-noto-cjk")

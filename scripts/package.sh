@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package (build-deb/tessvan_<version>_<arch>.deb) with Debian's build
-# flags and the program in /usr/games, then checks it with lintian: errors fail.
+# flags, the program in /usr/games and its sound module in /usr/lib/tessvan, then checks
+# it with lintian: errors fail.
 # usage: scripts/package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +14,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DTESSVAN_TESTS=OFF -DTESSVAN_BEN
   -DCMAKE_INSTALL_BINDIR=games "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tessvan
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tessvan tessvan_sound
 rm -f "$build"/tessvan_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tessvan_*.deb)

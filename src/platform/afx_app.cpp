@@ -4,6 +4,7 @@
 #include "platform/message_hooks.h"
 #include "platform/gdi_qt.h"
 #include "platform/gamepad.h"
+#include "platform/mmsystem.h"
 #include "platform/options.h"
 
 #include <QApplication>
@@ -279,10 +280,10 @@ int AfxWinMain(int argc, char** argv)
     app->m_nCmdShow = SW_SHOWNORMAL;
     afx::AppTitleGbk();
 
-    // Before the window shows: its first frame starts the sound stack on a thread of its
-    // own, and SDL must not be started from two threads at once.
+    // The controllers come with the sound module, which loads on a thread of its own
+    // once the window's first frame is shown; the keyboard plays meanwhile.
     if (TheProgramOptions().renderFile.empty())
-        platform::StartGamepads(); // without one the keyboard still plays
+        platform::WhenSoundModuleLoaded([] { platform::StartGamepads(); });
 
     int status;
     if (!app->InitInstance()) {

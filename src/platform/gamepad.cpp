@@ -1,15 +1,14 @@
-// Game controllers through SDL's game controller API, turned into the key presses the
-// keyboard makes, so the game's own key rules (one turn per step, no reversing, the
+// Game controllers through the sound module (SDL's game controller API), turned into the
+// key presses the keyboard makes, so the game's own key rules (one turn per step, no reversing, the
 // pause) apply to them unchanged.
 #include "platform/gamepad.h"
 
 #include "platform/afx_internal.h"
+#include "platform/sound_loader.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <map>
@@ -23,12 +22,13 @@ const int kPollMsActive = 8;
 const int kPollMsIdle = 250;
 
 struct Pad {
-    SDL_GameController* controller = nullptr;
+    TessvanPad* controller = nullptr;
     UINT stickKey = 0; // the arrow the left stick holds down, 0 when it rests
 };
 
 bool g_started = false;
-std::map<SDL_JoystickID, Pad> g_pads;
+const TessvanSoundTable* g_sdl = nullptr;
+std::map<int32_t, Pad> g_pads;
 QTimer* g_timer = nullptr;
 
 // Types the key where the keyboard would: the focused view of the active window.
@@ -42,64 +42,64 @@ void PressKey(UINT vk)
     QApplication::sendEvent(focus, &press);
 }
 
-UINT ButtonKey(Uint8 button)
+UINT ButtonKey(int button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_DOWN;
-    case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_A: return VK_RETURN;
+    case TESSVAN_BUTTON_DPAD_LEFT: return VK_LEFT;
+    case TESSVAN_BUTTON_DPAD_UP: return VK_UP;
+    case TESSVAN_BUTTON_DPAD_RIGHT: return VK_RIGHT;
+    case TESSVAN_BUTTON_DPAD_DOWN: return VK_DOWN;
+    case TESSVAN_BUTTON_START:
+    case TESSVAN_BUTTON_A: return VK_RETURN;
     default: return 0;
     }
 }
 
 void Open(int deviceIndex)
 {
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    int32_t id = -1;
+    TessvanPad* controller = g_sdl->openController(deviceIndex, &id);
     if (!controller)
         return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
     if (g_pads.count(id)) {
-        SDL_GameControllerClose(controller); // already open: SDL counts the second open
+        g_sdl->closeController(controller); // already open: SDL counts the second open
         return;
     }
     g_pads[id].controller = controller;
 }
 
-void Close(SDL_JoystickID id)
+void Close(int32_t id)
 {
     auto it = g_pads.find(id);
     if (it == g_pads.end())
         return;
-    SDL_GameControllerClose(it->second.controller);
+    g_sdl->closeController(it->second.controller);
     g_pads.erase(it);
 }
 
-void Handle(const SDL_Event& e)
+void Handle(const TessvanPadEvent& e)
 {
     switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        Open(e.cdevice.which);
+    case TESSVAN_PAD_ADDED:
+        Open(e.which);
         break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        Close(e.cdevice.which);
+    case TESSVAN_PAD_REMOVED:
+        Close(e.which);
         break;
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (g_pads.count(e.cbutton.which))
-            if (UINT vk = ButtonKey(e.cbutton.button))
+    case TESSVAN_PAD_BUTTON_DOWN:
+        if (g_pads.count(e.which))
+            if (UINT vk = ButtonKey(e.button))
                 PressKey(vk);
         break;
-    case SDL_CONTROLLERAXISMOTION: {
-        auto it = g_pads.find(e.caxis.which);
+    case TESSVAN_PAD_AXIS: {
+        auto it = g_pads.find(e.which);
         if (it == g_pads.end())
             break;
-        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+        if (e.axis != TESSVAN_AXIS_LEFTX && e.axis != TESSVAN_AXIS_LEFTY)
             break;
         Pad& pad = it->second;
-        const UINT vk = StickDirectionKey(SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX),
-                                          SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY));
+        const UINT vk = StickDirectionKey(g_sdl->controllerAxis(pad.controller, TESSVAN_AXIS_LEFTX),
+                                          g_sdl->controllerAxis(pad.controller, TESSVAN_AXIS_LEFTY));
         // A lean is one press, like a d-pad button; it presses again after resting
         // or when it swings to another direction.
         if (vk != pad.stickKey && vk != 0)
@@ -114,8 +114,8 @@ void Handle(const SDL_Event& e)
 
 void Poll()
 {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
+    TessvanPadEvent e;
+    while (g_sdl->pollController(&e))
         Handle(e);
     if (g_timer)
         g_timer->setInterval(g_pads.empty() ? kPollMsIdle : kPollMsActive);
@@ -138,11 +138,8 @@ bool StartGamepads()
 {
     if (g_started)
         return true;
-    // The program's own signal handling stays as it is; SDL must not take SIGINT/SIGTERM.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // SDL has no window of its own here to be in the background of.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    g_sdl = SoundModule();
+    if (!g_sdl || !g_sdl->startControllers())
         return false;
     g_started = true;
     // Controllers already plugged in arrive as "added" events with the first poll.
@@ -161,9 +158,9 @@ void StopGamepads()
     delete g_timer;
     g_timer = nullptr;
     for (auto& [id, pad] : g_pads)
-        SDL_GameControllerClose(pad.controller);
+        g_sdl->closeController(pad.controller);
     g_pads.clear();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g_sdl->stopControllers();
     g_started = false;
 }
 

@@ -9,7 +9,10 @@ namespace platform {
 // Opens every game controller SDL knows, now and when one is plugged in later, and
 // polls them on the window thread. A press goes where a key press would go: to the view
 // that has the keyboard focus in the active window; elsewhere it is dropped.
-// False when the controller subsystem cannot start (the game then runs without).
+// Needs the sound module, which it loads if nothing has yet: the program calls it once
+// the sound stack has (WhenSoundModuleLoaded), so that the window never waits for it.
+// False when the module or the controller subsystem cannot start (the game then runs
+// without).
 bool StartGamepads();
 // Closes the controllers and stops polling.
 void StopGamepads();

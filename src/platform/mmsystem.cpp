@@ -1,21 +1,25 @@
-// The audio device behind the multimedia services: SDL2_mixer opened on first use with
-// one channel for effects and the music stream (FluidSynth) for the sequencer. The
+// The audio device behind the multimedia services: the sound module (SDL2_mixer) loaded
+// and opened on first use with one channel for effects and the music stream
+// (FluidSynth) for the sequencer. The
 // audio thread never runs game code: the end of a song only posts MM_MCINOTIFY to the
 // window that asked for it. Once the program starts the sound stack in the background,
-// the slow work (opening the audio device, starting a synthesizer for each song) runs
+// the slow work (loading the module, opening the audio device, starting a synthesizer
+// for each song) runs
 // on a loader thread, so New Game never waits: a song asked to play before it is
 // loaded starts when it is.
 #include "platform/mmsystem_internal.h"
 
+#include "platform/sound_loader.h"
 #include "platform/soundfont.h"
 #include "platform/winuser.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <cmath>
 #include <string>
 
-#include <dlfcn.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -34,32 +38,20 @@ void PostNotice(const Notice& n)
 
 namespace {
 
-void SDLCALL OnMusicFinished()
+void OnMusicFinished()
 {
     PostNotice(g_playback.EndNow());
 }
 
-void SDLCALL OnMixed(void*, Uint8*, int len)
+void OnMixed(uint64_t frames)
 {
-    PostNotice(g_playback.Advance(uint64_t(len) / uint64_t(g_playback.BytesPerFrame())));
+    PostNotice(g_playback.Advance(frames));
 }
 
-// FluidSynth starts libinstpatch with every synthesizer, that is with every song
-// opened, and closes it again with the synthesizer; each start from closed registers
-// its properties anew and keeps about 2 KiB. Started once more here and never closed,
-// the library stays up and a song's start and close only count.
-void KeepInstrumentLibraryStarted()
+void FreeSong(TessvanSong* song)
 {
-    static bool s_started = false;
-    if (s_started)
-        return;
-    s_started = true;
-    // Only when the synthesizer brought the library in; without it there is nothing to keep.
-    void* lib = dlopen("libinstpatch-1.0.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    if (!lib)
-        return;
-    if (auto start = reinterpret_cast<void (*)()>(dlsym(lib, "ipatch_init")))
-        start();
+    if (song)
+        g_audio.Module()->freeSong(song);
 }
 
 } // namespace
@@ -80,55 +72,41 @@ bool Audio::Ready()
 
 void Audio::OpenStack()
 {
-    // The game's own window system handles Ctrl+C and the like.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Loading the module brings in the sound libraries: the slow part of the start.
+    const TessvanSoundTable* sdl = platform::SoundModule();
+    if (!sdl) {
         m_init.store(Init::Unavailable, std::memory_order_release);
         return;
     }
-    const std::string soundFonts = platform::FindSoundFonts();
-    if (!soundFonts.empty())
-        Mix_SetSoundFonts(soundFonts.c_str());
-    Mix_Init(MIX_INIT_MID);
-    KeepInstrumentLibraryStarted();
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kMixChunkFrames) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_init.store(Init::Unavailable, std::memory_order_release);
-        return;
+    m_sdl = sdl;
+    TessvanAudioSpec spec{kSampleRate, 4};
+    const bool opened = sdl->openAudio(kSampleRate, kMixChunkFrames, platform::FindSoundFonts().c_str(),
+                                       OnMusicFinished, OnMixed, &spec);
+    if (opened) {
+        m_rate = spec.rate;
+        m_chime = MakeChime();
+        m_ready = true;
     }
-    int rate = kSampleRate, channels = 2;
-    Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&rate, &format, &channels);
-    m_rate = rate;
-    g_playback.SetBytesPerFrame(channels * int(SDL_AUDIO_BITSIZE(format) / 8));
-    Mix_AllocateChannels(1);
-    Mix_HookMusicFinished(OnMusicFinished);
-    Mix_SetPostMix(OnMixed, nullptr);
-    m_chime = MakeChime();
-    m_ready = true;
-    m_init.store(Init::Ready, std::memory_order_release);
+    // Only now: SDL must not be started from two threads at once, and the window
+    // thread starts the controllers once it sees the module in.
+    m_moduleLoaded.store(true, std::memory_order_release);
+    m_init.store(opened ? Init::Ready : Init::Unavailable, std::memory_order_release);
 }
 
 // A song's synthesizer: the slow part of an open. Null when the synthesizer (or its
 // sound font) is missing or the file is no MIDI song after all.
-Mix_Music* Audio::LoadSong(const std::string& path)
+TessvanSong* Audio::LoadSong(const std::string& path)
 {
     if (g_audio.m_init.load(std::memory_order_acquire) != Init::Ready)
         return nullptr;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (music && Mix_GetMusicType(music) != MUS_MID) {
-        Mix_FreeMusic(music);
-        music = nullptr;
-    }
-    return music;
+    return g_audio.m_sdl->loadSong(path.c_str());
 }
 
 void Audio::StartLoader()
 {
     if (m_loader.Running() || m_init != Init::NotTried)
         return; // already open on this thread: nothing slow is left but the songs
-    m_loader.Start([] { g_audio.OpenStack(); }, &Audio::LoadSong, [] {
+    m_loader.Start([] { g_audio.OpenStack(); }, &Audio::LoadSong, FreeSong, [] {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { g_audio.TakeLoadedSongs(); }, Qt::QueuedConnection);
     });
@@ -147,6 +125,11 @@ void Audio::StopLoader()
 // starts now; a song that could not be loaded leaves its device silent.
 void Audio::TakeLoadedSongs()
 {
+    if (m_whenModuleLoaded && m_moduleLoaded.load(std::memory_order_acquire)) {
+        void (*fn)() = m_whenModuleLoaded;
+        m_whenModuleLoaded = nullptr;
+        fn();
+    }
     for (LoadedSong& song : m_loader.TakeLoaded()) {
         if (song.id == 0) {
             FreeSpare();
@@ -156,8 +139,7 @@ void Audio::TakeLoadedSongs()
         }
         auto it = m_devices.find(song.id);
         if (it == m_devices.end() || !it->second.loading) {
-            if (song.music)
-                Mix_FreeMusic(song.music);
+            FreeSong(song.music);
             continue;
         }
         MusicDevice& dev = it->second;
@@ -171,10 +153,17 @@ void Audio::TakeLoadedSongs()
     }
 }
 
+void Audio::WhenModuleLoaded(void (*fn)())
+{
+    if (m_moduleLoaded.load(std::memory_order_acquire))
+        fn();
+    else
+        m_whenModuleLoaded = fn;
+}
+
 void Audio::FreeSpare()
 {
-    if (m_spare)
-        Mix_FreeMusic(m_spare);
+    FreeSong(m_spare);
     m_spare = nullptr;
     m_sparePath.clear();
     m_spareComing = false;
@@ -192,20 +181,12 @@ void Audio::Shutdown()
     FreeSpare();
     if (m_ready) {
         g_playback.Clear();
-        Mix_HookMusicFinished(nullptr);
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        m_sdl->haltAll();
         for (auto& [id, dev] : m_devices)
-            if (dev.music)
-                Mix_FreeMusic(dev.music);
-        if (m_effect)
-            Mix_FreeChunk(m_effect);
-        if (m_chime)
-            Mix_FreeChunk(m_chime);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            FreeSong(dev.music);
+        m_sdl->freeEffect(m_effect);
+        m_sdl->freeEffect(m_chime);
+        m_sdl->closeAudio();
     }
     m_devices.clear();
     m_effect = nullptr;
@@ -213,18 +194,23 @@ void Audio::Shutdown()
     m_nextId = 1;
     m_mixerDevice = 0;
     m_ready = false;
+    m_sdl = nullptr;
+    m_moduleLoaded = false;
+    m_whenModuleLoaded = nullptr;
     m_init = Init::NotTried;
     injected.clear();
 }
 
 // --- the loader thread -----------------------------------------------------------------
 
-void Loader::Start(void (*openStack)(), Mix_Music* (*loadSong)(const std::string&), void (*wake)())
+void Loader::Start(void (*openStack)(), TessvanSong* (*loadSong)(const std::string&), void (*freeSong)(TessvanSong*),
+                   void (*wake)())
 {
     if (Running())
         return;
     m_openStack = openStack;
     m_loadSong = loadSong;
+    m_freeSong = freeSong;
     m_wake = wake;
     m_stop = false;
     m_lowered = false;
@@ -244,7 +230,7 @@ void Loader::Stop()
     }
     for (LoadedSong& song : m_done)
         if (song.music)
-            Mix_FreeMusic(song.music);
+            m_freeSong(song.music);
     m_done.clear();
     m_jobs.clear();
     m_held = false;
@@ -285,6 +271,8 @@ void Loader::Hold(bool held)
 
 void Loader::Run()
 {
+    // Named so that it can be told apart (and seen to start) from outside.
+    pthread_setname_np(pthread_self(), "tessvan-sound");
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_wakeLoader.wait(lock, [this] { return m_stop || !m_held; });
@@ -292,6 +280,7 @@ void Loader::Run()
             return;
     }
     m_openStack();
+    m_wake(); // the module is in: the window thread may use it now
     for (;;) {
         Job job;
         {
@@ -311,7 +300,7 @@ void Loader::Run()
             setpriority(PRIO_PROCESS, (id_t)syscall(SYS_gettid), 10);
             m_lowered = true;
         }
-        Mix_Music* music = m_loadSong(job.path);
+        TessvanSong* music = m_loadSong(job.path);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_done.push_back({job.id, music, job.path});
@@ -329,6 +318,11 @@ namespace platform {
 void StartSoundStack()
 {
     g_audio.StartLoader();
+}
+
+void WhenSoundModuleLoaded(void (*fn)())
+{
+    g_audio.WhenModuleLoaded(fn);
 }
 
 } // namespace platform

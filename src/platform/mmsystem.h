@@ -87,4 +87,7 @@ namespace platform {
 // song asked to play before it is loaded starts once it is. Called by the program once
 // its first frame is on the screen; without it everything happens on first use.
 void StartSoundStack();
+// Runs fn on the window thread once the sound stack's thread has loaded the sound
+// module (now if it has); never when it could not.
+void WhenSoundModuleLoaded(void (*fn)());
 } // namespace platform

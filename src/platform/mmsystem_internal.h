@@ -1,13 +1,11 @@
 // Platform-internal side of the multimedia services shared by their sources: the audio
-// device on SDL2_mixer, the effect channel, the sequencer devices, the song whose end
+// device in the sound module (SDL2_mixer), the effect channel, the sequencer devices, the song whose end
 // the audio thread reports, and the loader thread that does the slow work once started.
 #pragma once
 
 #include "platform/mmsystem.h"
+#include "platform/sound_module.h"
 #include "platform/test_hooks.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -27,7 +25,7 @@ inline constexpr long kMaxMidiFileBytes = 16L << 20; // far above any song; the 
 inline constexpr DWORD kSeqMapperPort = 0xFFFF;      // what a sequencer on the MIDI mapper reports
 
 // What the audio thread shares with the window thread: the song in the mixer and the
-// notification it owes. Guarded by its mutex, which is never held around a Mix_ call
+// notification it owes. Guarded by its mutex, which is never held around a mixer call
 // (the audio thread holds the audio lock while it takes this one).
 struct Notice {
     HWND wnd = nullptr;
@@ -85,9 +83,6 @@ public:
             m_ended = true;
         return m_ended;
     }
-    void SetBytesPerFrame(int n) { m_bytesPerFrame = n; }
-    int BytesPerFrame() const { return m_bytesPerFrame; }
-
 private:
     Notice EndLocked()
     {
@@ -103,7 +98,6 @@ private:
     uint64_t m_framesLeft = 0;
     bool m_counting = false;
     bool m_ended = false;
-    int m_bytesPerFrame = 4;
 };
 
 extern Playback g_playback;
@@ -112,7 +106,7 @@ extern Playback g_playback;
 void PostNotice(const Notice& n);
 
 struct MusicDevice {
-    Mix_Music* music = nullptr;
+    TessvanSong* music = nullptr;
     uint64_t frames = 0; // length of the song in frames of the mixer
     bool atEnd = false;
     double seconds = 0;
@@ -125,7 +119,7 @@ struct MusicDevice {
 // for device 0 it is the spare of its file.
 struct LoadedSong {
     MCIDEVICEID id;
-    Mix_Music* music;
+    TessvanSong* music;
     std::string path;
 };
 
@@ -136,7 +130,8 @@ class Loader {
 public:
     ~Loader() { Stop(); }
     bool Running() const { return m_thread.joinable(); }
-    void Start(void (*openStack)(), Mix_Music* (*loadSong)(const std::string&), void (*wake)());
+    void Start(void (*openStack)(), TessvanSong* (*loadSong)(const std::string&), void (*freeSong)(TessvanSong*),
+               void (*wake)());
     // Joins the thread (after the song it is making) and frees what was not taken.
     void Stop();
     void QueueSong(MCIDEVICEID id, const std::string& path);
@@ -163,7 +158,8 @@ private:
     bool m_held = false;
     bool m_lowered = false; // the thread's priority
     void (*m_openStack)() = nullptr;
-    Mix_Music* (*m_loadSong)(const std::string&) = nullptr;
+    TessvanSong* (*m_loadSong)(const std::string&) = nullptr;
+    void (*m_freeSong)(TessvanSong*) = nullptr;
     void (*m_wake)() = nullptr;
 };
 
@@ -176,19 +172,23 @@ public:
 
     // The loader thread's side.
     void OpenStack();
-    static Mix_Music* LoadSong(const std::string& path);
+    static TessvanSong* LoadSong(const std::string& path);
     // The window thread's side: starts the loader, takes the songs it has made.
     void StartLoader();
     void TakeLoadedSongs();
     void WaitForLoader();
     void HoldLoader(bool held) { m_loader.Hold(held); }
+    // The sound module's table once the stack has been opened (null before).
+    const TessvanSoundTable* Module() const { return m_sdl; }
     void StopLoader();
     void FreeSpare();
+    // Runs fn on the window thread once the sound module is loaded (now if it is).
+    void WhenModuleLoaded(void (*fn)());
 
     BOOL PlaySound(LPCSTR name, UINT flags);
     bool EffectPlaying() const
     {
-        return m_init.load(std::memory_order_acquire) == Init::Ready && Mix_Playing(kEffectChannel);
+        return m_init.load(std::memory_order_acquire) == Init::Ready && m_sdl->effectPlaying();
     }
 
     MCIERROR Command(MCIDEVICEID id, UINT msg, DWORD_PTR flags, DWORD_PTR param);
@@ -204,8 +204,8 @@ private:
     enum class Init { NotTried, Ready, Unavailable };
 
     void StopEffect();
-    void WaitForEffect(const Mix_Chunk* chunk);
-    Mix_Chunk* MakeChime();
+    void WaitForEffect(const TessvanEffect* effect);
+    TessvanEffect* MakeChime();
 
     MCIERROR Open(DWORD_PTR flags, MCI_OPEN_PARMS* p);
     MCIERROR Close(MCIDEVICEID id);
@@ -218,16 +218,21 @@ private:
 
     // Written by the loader thread until it has opened the stack, then only read.
     std::atomic<Init> m_init{Init::NotTried};
+    // Set once the module is loaded, whether the audio device opens or not.
+    std::atomic<bool> m_moduleLoaded{false};
+    void (*m_whenModuleLoaded)() = nullptr;
     bool m_ready = false;
+    // The sound module, set before the stack is Ready (and then only read).
+    const TessvanSoundTable* m_sdl = nullptr;
     Loader m_loader;
     // One song made ahead for the file opened last, so that the next open of it (the
     // next New Game) plays at once instead of after its synthesizer has started.
-    Mix_Music* m_spare = nullptr;
+    TessvanSong* m_spare = nullptr;
     std::string m_sparePath;
     bool m_spareComing = false;
     int m_rate = kSampleRate;
-    Mix_Chunk* m_effect = nullptr; // the loaded file on the effect channel (owned)
-    Mix_Chunk* m_chime = nullptr;  // the default sound
+    TessvanEffect* m_effect = nullptr; // the loaded file on the effect channel (owned)
+    TessvanEffect* m_chime = nullptr;  // the default sound
     std::map<MCIDEVICEID, MusicDevice> m_devices;
     MCIDEVICEID m_nextId = 1;
     MCIDEVICEID m_mixerDevice = 0; // whose song the mixer holds, playing or past its end

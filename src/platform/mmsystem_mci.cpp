@@ -1,4 +1,4 @@
-// The MCI sequencer on the mixer's music stream: open a MIDI file, ask its port, play it
+// The MCI sequencer on the sound module's music stream: open a MIDI file, ask its port, play it
 // to the end with a notification, seek to the start, close.
 #include "platform/mmsystem_internal.h"
 
@@ -93,7 +93,7 @@ MCIERROR Audio::Open(DWORD_PTR flags, MCI_OPEN_PARMS* p)
         return MCIERR_HARDWARE;
     // The file is sound, so a refusal here means the synthesizer (or its sound font)
     // is missing.
-    Mix_Music* music = LoadSong(path);
+    TessvanSong* music = LoadSong(path);
     if (!music)
         return MCIERR_SEQ_NOMIDIPRESENT;
     MCIDEVICEID id = m_nextId++;
@@ -112,7 +112,7 @@ MCIERROR Audio::Close(MCIDEVICEID id)
     if (m_mixerDevice == id)
         StopMusic();
     if (m_devices[id].music)
-        Mix_FreeMusic(m_devices[id].music);
+        m_sdl->freeSong(m_devices[id].music);
     m_devices.erase(id); // a song still loading for it is freed when it comes
     return 0;
 }
@@ -159,7 +159,7 @@ MCIERROR Audio::StartPlay(MCIDEVICEID id, MusicDevice& dev, HWND wnd)
 {
     StopMusic();
     g_playback.Start(id, wnd, dev.frames);
-    if (Mix_PlayMusic(dev.music, 1) != 0) {
+    if (!m_sdl->playSong(dev.music)) {
         g_playback.Clear();
         return MCIERR_HARDWARE;
     }
@@ -185,7 +185,7 @@ bool Audio::IsPlaying(MCIDEVICEID id)
 {
     if (!m_mixerDevice || m_mixerDevice != id)
         return false;
-    bool mixing = Mix_PlayingMusic() != 0;
+    bool mixing = m_sdl->songPlaying() != 0;
     if (!g_playback.Ended(mixing))
         return true;
     m_devices[id].atEnd = true;
@@ -195,7 +195,8 @@ bool Audio::IsPlaying(MCIDEVICEID id)
 void Audio::StopMusic()
 {
     g_playback.Clear(); // first, so halting posts nothing
-    Mix_HaltMusic();
+    if (m_sdl)
+        m_sdl->haltSong();
     m_mixerDevice = 0;
 }
 
@@ -204,7 +205,7 @@ void Audio::FinishMusic(MCIDEVICEID id)
     if (!IsPlaying(id))
         return;
     Notice n = g_playback.EndNow();
-    Mix_HaltMusic();
+    m_sdl->haltSong();
     m_devices[id].atEnd = true;
     PostNotice(n);
 }

@@ -12,7 +12,7 @@ namespace platform::audio {
 
 // The default sound: a soft two-tone chime of 150 ms, made as a WAV in memory so the
 // mixer converts it like any file.
-Mix_Chunk* Audio::MakeChime()
+TessvanEffect* Audio::MakeChime()
 {
     const int rate = 22050;
     const int count = rate * 150 / 1000;
@@ -55,25 +55,23 @@ Mix_Chunk* Audio::MakeChime()
         double fade = std::min(1.0, double(count - 1 - i) / (rate * 0.01));
         put16(44 + size_t(i) * 2, uint16_t(int16_t(std::lround(v * fade * 0.28 * 32767))));
     }
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    return m_sdl->loadEffectFromMemory(wav.data(), int(wav.size()));
 }
 
 void Audio::StopEffect()
 {
-    Mix_HaltChannel(kEffectChannel);
+    m_sdl->haltEffect();
     if (m_effect) {
-        Mix_FreeChunk(m_effect);
+        m_sdl->freeEffect(m_effect);
         m_effect = nullptr;
     }
 }
 
 // SND_SYNC: waits for the sound's end in real time, bounded by its length.
-void Audio::WaitForEffect(const Mix_Chunk* chunk)
+void Audio::WaitForEffect(const TessvanEffect* effect)
 {
-    const auto limit = std::chrono::steady_clock::now() +
-                       std::chrono::milliseconds(1000 + uint64_t(chunk->alen) * 1000 /
-                                                            uint64_t(m_rate * g_playback.BytesPerFrame()));
-    while (Mix_Playing(kEffectChannel) && std::chrono::steady_clock::now() < limit)
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000 + m_sdl->effectMs(effect));
+    while (m_sdl->effectPlaying() && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -85,10 +83,10 @@ BOOL Audio::PlaySound(LPCSTR name, UINT flags)
         StopEffect();
         return TRUE;
     }
-    if ((flags & SND_NOSTOP) && Mix_Playing(kEffectChannel))
+    if ((flags & SND_NOSTOP) && m_sdl->effectPlaying())
         return FALSE;
     StopEffect();
-    Mix_Chunk* chunk = Mix_LoadWAV(ToNativePath(name).c_str());
+    TessvanEffect* chunk = m_sdl->loadEffect(ToNativePath(name).c_str());
     BOOL found = chunk != nullptr;
     if (!chunk) {
         if ((flags & SND_NODEFAULT) || !m_chime)
@@ -100,7 +98,7 @@ BOOL Audio::PlaySound(LPCSTR name, UINT flags)
     // Looping needs SND_ASYNC; a looping sound that blocked would never return.
     bool async = flags & SND_ASYNC;
     bool loop = async && (flags & SND_LOOP);
-    if (Mix_PlayChannel(kEffectChannel, chunk, loop ? -1 : 0) < 0)
+    if (!m_sdl->playEffect(chunk, loop))
         return FALSE;
     if (!async)
         WaitForEffect(chunk);

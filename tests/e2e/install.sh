@@ -2,8 +2,9 @@
 # End-to-end: `cmake --install` into a temporary prefix, moved as a whole elsewhere;
 # the installed files pass their validators and the manual page lists every option of
 # --help; the program started as its desktop entry says, from a home folder, plays on
-# its installed data: Ctrl+N changes the picture and Exit from the menu ends it with
-# status 0. Started with a data folder lacking only level 1 it says "Miss level file!" and
+# its installed data and its installed sound module: Ctrl+N changes the picture and
+# starts the music (heard through SDL's disk audio driver), and Exit from the menu ends
+# it with status 0. Started with a data folder lacking only level 1 it says "Miss level file!" and
 # fails. Screenshots are kept (TESSVAN_E2E_OUT, or a temporary directory that is printed).
 # usage: install.sh PATH_TO_TESSVAN (in its build directory)
 set -euo pipefail
@@ -17,7 +18,7 @@ cmake --install "$build" --prefix "$tmp/staged" >/dev/null
 mv "$tmp/staged" "$tmp/moved" # an installed tree works wherever it lies
 p=$tmp/moved
 app=org.tessvan.tessvan
-for f in bin/tessvan share/tessvan/level/1.lev share/tessvan/backmap/1.jpg share/tessvan/music/music.mid \
+for f in bin/tessvan lib/tessvan/libtessvan-sound.so share/tessvan/level/1.lev share/tessvan/backmap/1.jpg share/tessvan/music/music.mid \
          share/tessvan/sound/Eat.wav share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
          share/man/man6/tessvan.6.gz; do
   [ -f "$p/$f" ] || fail "not installed: $f"
@@ -52,7 +53,7 @@ cat >"$runner" <<RUN
 #!/usr/bin/env bash
 set -uo pipefail
 . "$here/in_display.bash"
-export HOME="$tmp/home" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb PATH="$p/bin:\$PATH"
+export HOME="$tmp/home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/heard.raw" QT_QPA_PLATFORM=xcb PATH="$p/bin:\$PATH"
 cd "\$HOME"
 $exec_line &
 pid=\$!
@@ -68,6 +69,10 @@ for _ in \$(seq 50); do
   sleep 0.1
 done
 [ "\$colours" -gt 200 ] || fail "the start screen looks blank (\$colours colours)"
+# What the audio device has written before New Game (it opens once the window shows).
+for _ in \$(seq 100); do [ -s "$tmp/heard.raw" ] && break; sleep 0.1; done
+[ -s "$tmp/heard.raw" ] || fail "the sound module never opened the audio device"
+heard_before=\$(stat -c %s "$tmp/heard.raw")
 xdotool key --window "\$win" ctrl+n
 changed=0
 for _ in \$(seq 50); do
@@ -78,6 +83,15 @@ for _ in \$(seq 50); do
 done
 [ "\${changed%%.*}" -gt 100 ] 2>/dev/null || fail "Ctrl+N did not change the picture (\$changed pixels)"
 echo "New Game changed \$changed pixels"
+# Sound after New Game: some byte written since then is not silence.
+loud=0
+for _ in \$(seq 100); do
+  loud=\$(tail -c +\$((heard_before + 1)) "$tmp/heard.raw" | tr -d '\\000' | head -c 1 | wc -c)
+  [ "\$loud" -gt 0 ] && break
+  sleep 0.1
+done
+[ "\$loud" -gt 0 ] || fail "no sound after New Game"
+echo "New Game is heard"
 
 # Exit through the Game menu; a menu still opening may miss the first key, so ask again.
 for _ in 1 2 3 4 5; do

@@ -1,0 +1,294 @@
+// The sound module on SDL2 and SDL2_mixer: the only code that sees them. Built as
+// libtessvan-sound.so and opened by the program once its window is up; see
+// platform/sound_module.h for what each entry does.
+#include "platform/sound_module.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+const int kEffectChannel = 0;
+int g_bytesPerFrame = 4;
+int g_rate = 44100;
+void (*g_songFinished)() = nullptr;
+void (*g_mixed)(uint64_t) = nullptr;
+
+void SDLCALL OnMusicFinished()
+{
+    if (g_songFinished)
+        g_songFinished();
+}
+
+void SDLCALL OnMixed(void*, Uint8*, int len)
+{
+    if (g_mixed)
+        g_mixed(uint64_t(len) / uint64_t(g_bytesPerFrame));
+}
+
+// FluidSynth starts libinstpatch with every synthesizer, that is with every song
+// opened, and closes it again with the synthesizer; each start from closed registers
+// its properties anew and keeps about 2 KiB. Started once more here and never closed,
+// the library stays up and a song's start and close only count.
+void KeepInstrumentLibraryStarted()
+{
+    static bool s_started = false;
+    if (s_started)
+        return;
+    s_started = true;
+    // Only when the synthesizer brought the library in; without it there is nothing to keep.
+    void* lib = dlopen("libinstpatch-1.0.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib)
+        return;
+    if (auto start = reinterpret_cast<void (*)()>(dlsym(lib, "ipatch_init")))
+        start();
+}
+
+Mix_Music* Song(TessvanSong* song)
+{
+    return reinterpret_cast<Mix_Music*>(song);
+}
+
+Mix_Chunk* Chunk(TessvanEffect* effect)
+{
+    return reinterpret_cast<Mix_Chunk*>(effect);
+}
+
+int OpenAudio(int rate, int chunkFrames, const char* soundFonts, void (*songFinished)(), void (*mixed)(uint64_t),
+              TessvanAudioSpec* spec)
+{
+    // The game's own window system handles Ctrl+C and the like.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
+    if (soundFonts && *soundFonts)
+        Mix_SetSoundFonts(soundFonts);
+    Mix_Init(MIX_INIT_MID);
+    KeepInstrumentLibraryStarted();
+    if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, chunkFrames) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    int channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&rate, &format, &channels);
+    g_rate = rate;
+    g_bytesPerFrame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    g_songFinished = songFinished;
+    g_mixed = mixed;
+    Mix_AllocateChannels(1);
+    Mix_HookMusicFinished(OnMusicFinished);
+    Mix_SetPostMix(OnMixed, nullptr);
+    spec->rate = g_rate;
+    spec->bytesPerFrame = g_bytesPerFrame;
+    return 1;
+}
+
+void HaltAll()
+{
+    Mix_HookMusicFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    g_songFinished = nullptr;
+    g_mixed = nullptr;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+}
+
+void CloseAudio()
+{
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TessvanSong* LoadSong(const char* path)
+{
+    Mix_Music* music = Mix_LoadMUS(path);
+    if (music && Mix_GetMusicType(music) != MUS_MID) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+    return reinterpret_cast<TessvanSong*>(music);
+}
+
+void FreeSong(TessvanSong* song)
+{
+    if (song)
+        Mix_FreeMusic(Song(song));
+}
+
+int PlaySong(TessvanSong* song)
+{
+    return Mix_PlayMusic(Song(song), 1) == 0;
+}
+
+void HaltSong()
+{
+    Mix_HaltMusic();
+}
+
+int SongPlaying()
+{
+    return Mix_PlayingMusic();
+}
+
+TessvanEffect* LoadEffect(const char* path)
+{
+    return reinterpret_cast<TessvanEffect*>(Mix_LoadWAV(path));
+}
+
+TessvanEffect* LoadEffectFromMemory(const void* data, int size)
+{
+    return reinterpret_cast<TessvanEffect*>(Mix_LoadWAV_RW(SDL_RWFromConstMem(data, size), 1));
+}
+
+void FreeEffect(TessvanEffect* effect)
+{
+    if (effect)
+        Mix_FreeChunk(Chunk(effect));
+}
+
+int PlayEffect(TessvanEffect* effect, int loop)
+{
+    return Mix_PlayChannel(kEffectChannel, Chunk(effect), loop ? -1 : 0) >= 0;
+}
+
+void HaltEffect()
+{
+    Mix_HaltChannel(kEffectChannel);
+}
+
+int EffectPlaying()
+{
+    return Mix_Playing(kEffectChannel);
+}
+
+uint32_t EffectMs(const TessvanEffect* effect)
+{
+    const Mix_Chunk* chunk = reinterpret_cast<const Mix_Chunk*>(effect);
+    return uint32_t(uint64_t(chunk->alen) * 1000 / uint64_t(g_rate * g_bytesPerFrame));
+}
+
+int StartControllers()
+{
+    // The program's own signal handling stays as it is; SDL must not take SIGINT/SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL has no window of its own here to be in the background of.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void StopControllers()
+{
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+int ButtonOf(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return TESSVAN_BUTTON_DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return TESSVAN_BUTTON_DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return TESSVAN_BUTTON_DPAD_RIGHT;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return TESSVAN_BUTTON_DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_START: return TESSVAN_BUTTON_START;
+    case SDL_CONTROLLER_BUTTON_A: return TESSVAN_BUTTON_A;
+    default: return TESSVAN_BUTTON_OTHER;
+    }
+}
+
+int AxisOf(int axis)
+{
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return TESSVAN_AXIS_LEFTX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return TESSVAN_AXIS_LEFTY;
+    default: return TESSVAN_AXIS_OTHER;
+    }
+}
+
+int PollController(TessvanPadEvent* out)
+{
+    SDL_Event e;
+    if (!SDL_PollEvent(&e))
+        return 0;
+    *out = TessvanPadEvent{TESSVAN_PAD_OTHER, 0, TESSVAN_BUTTON_OTHER, TESSVAN_AXIS_OTHER};
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        *out = {TESSVAN_PAD_ADDED, e.cdevice.which, TESSVAN_BUTTON_OTHER, TESSVAN_AXIS_OTHER};
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        *out = {TESSVAN_PAD_REMOVED, e.cdevice.which, TESSVAN_BUTTON_OTHER, TESSVAN_AXIS_OTHER};
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        *out = {TESSVAN_PAD_BUTTON_DOWN, e.cbutton.which, ButtonOf(e.cbutton.button), TESSVAN_AXIS_OTHER};
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        *out = {TESSVAN_PAD_AXIS, e.caxis.which, TESSVAN_BUTTON_OTHER, AxisOf(e.caxis.axis)};
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+TessvanPad* OpenController(int deviceIndex, int32_t* id)
+{
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller)
+        *id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    return reinterpret_cast<TessvanPad*>(controller);
+}
+
+void CloseController(TessvanPad* pad)
+{
+    SDL_GameControllerClose(reinterpret_cast<SDL_GameController*>(pad));
+}
+
+int ControllerAxis(TessvanPad* pad, int axis)
+{
+    const SDL_GameControllerAxis which = axis == TESSVAN_AXIS_LEFTX   ? SDL_CONTROLLER_AXIS_LEFTX
+                                         : axis == TESSVAN_AXIS_LEFTY ? SDL_CONTROLLER_AXIS_LEFTY
+                                                                      : SDL_CONTROLLER_AXIS_INVALID;
+    return SDL_GameControllerGetAxis(reinterpret_cast<SDL_GameController*>(pad), which);
+}
+
+const char* LastError()
+{
+    return SDL_GetError();
+}
+
+const TessvanSoundTable kTable = {
+    TESSVAN_SOUND_MODULE_VERSION,
+    sizeof(TessvanSoundTable),
+    OpenAudio,
+    HaltAll,
+    CloseAudio,
+    LoadSong,
+    FreeSong,
+    PlaySong,
+    HaltSong,
+    SongPlaying,
+    LoadEffect,
+    LoadEffectFromMemory,
+    FreeEffect,
+    PlayEffect,
+    HaltEffect,
+    EffectPlaying,
+    EffectMs,
+    StartControllers,
+    StopControllers,
+    PollController,
+    OpenController,
+    CloseController,
+    ControllerAxis,
+    LastError,
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const TessvanSoundTable* TessvanSoundModule()
+{
+    return &kTable;
+}

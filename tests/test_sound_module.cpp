@@ -1,0 +1,139 @@
+// The sound module: where it is looked for, what makes one unusable, and a game that
+// runs on, silent, when it cannot be loaded.
+#include "platform/gamepad.h"
+#include "platform/mmsystem.h"
+#include "platform/sound_loader.h"
+#include "platform/test_hooks.h"
+#include "resource.h"
+#include "support/AudioFixtures.h"
+#include "support/ViewFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+
+using namespace audiotest;
+using namespace viewtest;
+
+namespace {
+
+TEST(SoundModule, IsLookedForOnlyWhereTheProgramLies)
+{
+    struct Case {
+        const char* exe;
+        const char* fromBin;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"/opt/tv/bin/tessvan", "../lib/tessvan",
+         {"/opt/tv/bin/libtessvan-sound.so", "/opt/tv/lib/tessvan/libtessvan-sound.so"}},
+        {"/usr/games/tessvan", "../lib/tessvan",
+         {"/usr/games/libtessvan-sound.so", "/usr/lib/tessvan/libtessvan-sound.so"}},
+        // Only a folder relative to the program's own counts.
+        {"/opt/tv/bin/tessvan", "/tmp/elsewhere", {"/opt/tv/bin/libtessvan-sound.so"}},
+        {"/opt/tv/bin/tessvan", "", {"/opt/tv/bin/libtessvan-sound.so"}},
+        // Without the program's own absolute path there is nowhere safe to look.
+        {"tessvan", "../lib/tessvan", {}},
+        {"", "../lib/tessvan", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::SoundModulePaths(c.exe, c.fromBin), c.paths) << c.exe << " with " << c.fromBin;
+}
+
+TEST(SoundModule, RefusesWhatIsNotAModuleOfThisVersion)
+{
+    ScratchDir dir;
+    WriteBytes(dir.File("text.so"), {'n', 'o', 't', ' ', 'E', 'L', 'F', '\n'});
+    Dl_info libc{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::fputs), &libc), 0);
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {dir.File("missing.so"), "no such file"},
+        {dir.File("text.so"), "text.so"},
+        {libc.dli_fname, "not a Tessvan sound module"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(platform::OpenSoundModule(c.path, error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+    }
+
+    // The one built with the program lies next to it, as in the build tree.
+    const auto paths = platform::SoundModulePaths(std::filesystem::read_symlink("/proc/self/exe").string(), "");
+    ASSERT_EQ(paths.size(), 1u);
+    std::string error;
+    const TessvanSoundTable* table = platform::OpenSoundModule(paths[0], error);
+    ASSERT_NE(table, nullptr) << error;
+    EXPECT_EQ(table->version, TESSVAN_SOUND_MODULE_VERSION);
+}
+
+// Makes the program's module missing for the test's lifetime.
+class MissingModule {
+public:
+    MissingModule()
+    {
+        platform::test::ShutdownAudio();
+        platform::test::UseSoundModuleAt("/nonexistent/libtessvan-sound.so");
+    }
+    ~MissingModule()
+    {
+        platform::test::ShutdownAudio();
+        platform::test::UseSoundModuleAt(nullptr);
+    }
+};
+
+TEST(SoundModule, WithoutItTheGameRunsSilentAndSaysSoOnce)
+{
+    GameDir g;
+    MissingModule missing;
+    testing::internal::CaptureStderr();
+    // Loaded on the sound stack's thread, as the program does once its window shows.
+    platform::StartSoundStack();
+    platform::test::WaitForSoundStack();
+    g.h->Command(ID_FILE_NEW);
+    EXPECT_TRUE(g.v->m_bPlaying);
+    g.v->OnTimer(1);
+    EXPECT_EQ(platform::test::PlayingMusicDevice(), 0u);
+    EXPECT_TRUE(sndPlaySoundA("sound\\Eat.wav", SND_ASYNC)) << "silence is no failure";
+    EXPECT_FALSE(platform::test::IsEffectPlaying());
+    EXPECT_FALSE(platform::StartGamepads()) << "no controllers without the module";
+
+    // Opened again on first use: still missing, and not said again.
+    platform::test::ShutdownAudio();
+    g.h->Command(ID_FILE_NEW);
+    g.v->OnTimer(1);
+    EXPECT_TRUE(g.v->m_bPlaying);
+    EXPECT_EQ(platform::test::PlayingMusicDevice(), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string message = "tessvan: no sound: cannot load the sound module (not found at "
+                                "/nonexistent/libtessvan-sound.so)\n";
+    EXPECT_EQ(said, message);
+}
+
+TEST(SoundModule, ControllersStartOnceTheSoundStackHasLoadedIt)
+{
+    platform::test::ShutdownAudio();
+    platform::test::HoldSoundStack(true);
+    platform::StartSoundStack();
+    static bool s_started = false;
+    s_started = false;
+    platform::WhenSoundModuleLoaded([] { s_started = platform::StartGamepads(); });
+    platform::test::ProcessEvents();
+    EXPECT_FALSE(s_started) << "started before the module was loaded";
+    platform::test::HoldSoundStack(false);
+    platform::test::WaitForSoundStack();
+    EXPECT_TRUE(WaitFor([] {
+        platform::test::ProcessEvents();
+        return s_started;
+    }));
+    platform::StopGamepads();
+    platform::test::ShutdownAudio();
+}
+
+} // namespace
