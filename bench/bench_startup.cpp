@@ -3,8 +3,9 @@
 // same run. Needs an X display: run it under xvfb-run -a. The minimal program creates a
 // file once its first frame is painted; the game's first frame is seen by what it
 // starts: the sound stack's thread, named "tessvan-sound", which then loads the sound
-// libraries off the path to that frame. Libraries counts the shared libraries the
-// game has mapped at that moment. TESSVAN_BENCH_PROGRAM names another build of the game
+// libraries off the path to that frame. Libraries counts the shared libraries a program
+// has mapped at that moment, cpu_ms the processor time it has used (x_minimal_qt_cpu
+// compares those, which a busy machine changes less than the time on the clock). TESSVAN_BENCH_PROGRAM names another build of the game
 // to time (one from before a change, say).
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* kMarkFile = "/tmp/tessvan-bench-startup.raw";
+// One of its own, so that two runs at once do not see each other's.
+const std::string g_markFile = "/tmp/tessvan-bench-startup-" + std::to_string(getpid()) + ".mark";
+const char* kMarkFile = g_markFile.c_str();
 double g_minimalNs = 0;
+double g_minimalCpuNs = 0;
 
 // Whether the program has started its sound stack's thread.
 bool SoundThreadStarted(pid_t pid)
@@ -54,7 +59,9 @@ int MappedLibraries(pid_t pid)
 
 // Time from the start of the program to its first frame: the mark file it makes, or
 // (byThread) the sound stack's thread it starts.
-double TimeToFirstFrameNs(const char* path, const char* argument, bool byThread, bool* shown, int* libraries)
+// cpuNs: the processor time it took meanwhile, which a busy machine changes less.
+double TimeToFirstFrameNs(const char* path, const char* argument, bool byThread, bool* shown, int* libraries,
+                          double* cpuNs)
 {
     std::filesystem::remove(kMarkFile);
     auto start = Clock::now();
@@ -72,46 +79,56 @@ double TimeToFirstFrameNs(const char* path, const char* argument, bool byThread,
     double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     *libraries = MappedLibraries(pid);
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    struct rusage usage {};
+    wait4(pid, nullptr, 0, &usage);
+    *cpuNs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e9 +
+             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e3;
     std::filesystem::remove(kMarkFile);
     return ns;
 }
 
-void Measure(benchmark::State& state, const char* path, const char* argument, bool byThread, double* averageNs)
+void Measure(benchmark::State& state, const char* path, const char* argument, bool byThread, double* averageNs,
+             double* averageCpuNs)
 {
     if (!getenv("DISPLAY")) {
         state.SkipWithError("no X display: run under xvfb-run -a");
         return;
     }
-    double total = 0;
+    double total = 0, totalCpu = 0;
     int libraries = 0;
     for (auto _ : state) {
         bool shown = false;
-        double ns = TimeToFirstFrameNs(path, argument, byThread, &shown, &libraries);
+        double cpuNs = 0;
+        double ns = TimeToFirstFrameNs(path, argument, byThread, &shown, &libraries, &cpuNs);
         state.SetIterationTime(ns / 1e9);
         total += ns;
+        totalCpu += cpuNs;
         if (!shown)
             state.SkipWithError("no first frame");
     }
     *averageNs = total / (double)state.iterations();
+    *averageCpuNs = totalCpu / (double)state.iterations();
     state.counters["libraries"] = libraries;
+    state.counters["cpu_ms"] = *averageCpuNs / 1e6;
 }
 
 void BM_StartMinimalQtWindow(benchmark::State& state)
 {
-    Measure(state, MINIMAL_WINDOW_PATH, kMarkFile, false, &g_minimalNs);
+    Measure(state, MINIMAL_WINDOW_PATH, kMarkFile, false, &g_minimalNs, &g_minimalCpuNs);
 }
 BENCHMARK(BM_StartMinimalQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_StartTessvan(benchmark::State& state)
 {
-    std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
+    std::filesystem::current_path(std::filesystem::path(TESSVAN_SOURCE_DIR) / "data");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const char* program = getenv("TESSVAN_BENCH_PROGRAM");
-    double ns = 0;
-    Measure(state, program && *program ? program : TESSVAN_PATH, nullptr, true, &ns);
+    double ns = 0, cpuNs = 0;
+    Measure(state, program && *program ? program : TESSVAN_PATH, nullptr, true, &ns, &cpuNs);
     if (g_minimalNs > 0)
         state.counters["x_minimal_qt"] = ns / g_minimalNs;
+    if (g_minimalCpuNs > 0)
+        state.counters["x_minimal_qt_cpu"] = cpuNs / g_minimalCpuNs;
 }
 BENCHMARK(BM_StartTessvan)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
