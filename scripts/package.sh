@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package (build-deb/tessvan_<version>_<arch>.deb) with Debian's build
-# flags, the program in /usr/games and its sound module in /usr/lib/tessvan, then checks
-# it with lintian: errors fail.
+# flags, the program in /usr/games and its sound module in /usr/lib/<multiarch>/tessvan,
+# then checks it with lintian: errors fail.
 # usage: scripts/package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DTESSVAN_TESTS=OFF -DTESSVAN_BENCH=OFF \
-  -DCMAKE_INSTALL_BINDIR=games "${launcher[@]}" \
+  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_LIBDIR="lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" \
+  "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
