@@ -4,6 +4,7 @@
 #include "platform/afx_internal.h"
 #include "platform/options.h"
 #include "platform/screen_mode.h"
+#include "platform/test_hooks.h"
 
 #include <QApplication>
 #include <QFrame>

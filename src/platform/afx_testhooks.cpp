@@ -2,6 +2,7 @@
 // typed on a window, the window's frame and menu bar, and its picture.
 #include "platform/afx_internal.h"
 #include "platform/screen_mode.h"
+#include "platform/test_hooks.h"
 
 #include <QApplication>
 #include <QIcon>

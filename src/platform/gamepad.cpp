@@ -5,6 +5,7 @@
 
 #include "platform/afx_internal.h"
 #include "platform/sound_loader.h"
+#include "platform/test_hooks.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -24,11 +24,4 @@ constexpr int kStickDeadZone = 16000;
 // it rests inside the dead zone. y grows downwards, as SDL reports it.
 UINT StickDirectionKey(int x, int y);
 
-namespace test {
-// Handles the controllers' pending events now, as the polling timer would.
-void PollGamepads();
-// How many controllers are open.
-int OpenGamepadCount();
-} // namespace test
-
 } // namespace platform

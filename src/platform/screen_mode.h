@@ -5,7 +5,6 @@
 #include "platform/win.h"
 
 #include <cstdint>
-#include <vector>
 
 class CWnd;
 class CFrameWnd;
@@ -29,24 +28,5 @@ void SetWindowZoom(CFrameWnd* frame, int zoom);
 // whole factor that fits and centred on black. Leaving puts the window back as it was.
 void SetFullScreen(CFrameWnd* frame, bool on);
 bool IsFullScreen(const CFrameWnd* frame);
-
-namespace test {
-// Device pixels per board pixel the view shows now, and where the board's top-left
-// corner lies in the view's device pixels.
-int ViewScale(const CWnd* view);
-POINT ViewPictureOrigin(const CWnd* view);
-// Makes the window of `wnd` the active one with the focus on `wnd`, as clicking it would;
-// DeactivateWindows takes the activation away from every window, as switching to
-// another program would.
-void ActivateWindow(CWnd* wnd);
-void DeactivateWindows();
-// Whether the frame's menu bar is on the screen.
-bool MenuBarShown(CFrameWnd* frame);
-// What the screen shows in the window's area now (0x00RRGGBB in device pixels, row by
-// row), without painting it afresh.
-bool GrabScreen(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height);
-// Holds back (false) or lets through the window system's repaints of a window.
-void SetWindowUpdates(CWnd* wnd, bool on);
-} // namespace test
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/sound_loader.h"
 
 #include "platform/datadir.h"
+#include "platform/test_hooks.h"
 
 #include <cstdio>
 #include <filesystem>

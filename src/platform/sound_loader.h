@@ -26,10 +26,4 @@ const TessvanSoundTable* OpenSoundModule(const std::string& path, std::string& e
 // it cannot be, which is said once on stderr (the game then runs silent). Never closed.
 const TessvanSoundTable* SoundModule();
 
-namespace test {
-// Makes SoundModule() open the module at `path` instead (null: the usual places again);
-// what it answered before is forgotten.
-void UseSoundModuleAt(const char* path);
-} // namespace test
-
 } // namespace platform

@@ -117,4 +117,33 @@ void WaitForSoundStack();
 // While held, the sound stack's thread starts nothing new: the stack "still loads".
 void HoldSoundStack(bool held);
 
+// --- screen: the view's scale, activation, what the window shows -------------------
+// Device pixels per board pixel the view shows now, and where the board's top-left
+// corner lies in the view's device pixels.
+int ViewScale(const CWnd* view);
+POINT ViewPictureOrigin(const CWnd* view);
+// Makes the window of `wnd` the active one with the focus on `wnd`, as clicking it would;
+// DeactivateWindows takes the activation away from every window, as switching to
+// another program would.
+void ActivateWindow(CWnd* wnd);
+void DeactivateWindows();
+// Whether the frame's menu bar is on the screen.
+bool MenuBarShown(CFrameWnd* frame);
+// What the screen shows in the window's area now (0x00RRGGBB in device pixels, row by
+// row), without painting it afresh.
+bool GrabScreen(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height);
+// Holds back (false) or lets through the window system's repaints of a window.
+void SetWindowUpdates(CWnd* wnd, bool on);
+
+// --- game controllers ---------------------------------------------------------------
+// Handles the controllers' pending events now, as the polling timer would.
+void PollGamepads();
+// How many controllers are open.
+int OpenGamepadCount();
+
+// --- the sound module ---------------------------------------------------------------
+// Makes SoundModule() open the module at `path` instead (null: the usual places again);
+// what it answered before is forgotten.
+void UseSoundModuleAt(const char* path);
+
 } // namespace platform::test
