@@ -79,11 +79,11 @@ void Audio::OpenStack()
         return;
     }
     m_sdl = sdl;
-    TessvanAudioSpec spec{kSampleRate, 4};
+    TessvanAudioFormat format{kSampleRate, 4};
     const bool opened = sdl->openAudio(kSampleRate, kMixChunkFrames, platform::FindSoundFonts().c_str(),
-                                       OnMusicFinished, OnMixed, &spec);
+                                       OnMusicFinished, OnMixed, &format);
     if (opened) {
-        m_rate = spec.rate;
+        m_rate = format.rate;
         m_chime = MakeChime();
         m_ready = true;
     }

@@ -22,7 +22,7 @@ typedef struct TessvanEffect TessvanEffect;
 typedef struct TessvanPad TessvanPad;
 
 // What the audio device was opened with.
-struct TessvanAudioSpec {
+struct TessvanAudioFormat {
     int rate;          // frames per second
     int bytesPerFrame; // of the mixer's output
 };
@@ -65,7 +65,7 @@ struct TessvanSoundTable {
     // by itself; mixed after every chunk the mixer renders, with its frames. Nonzero
     // on success; on failure nothing stays open.
     int (*openAudio)(int rate, int chunkFrames, const char* soundFonts, void (*songFinished)(void),
-                     void (*mixed)(uint64_t frames), TessvanAudioSpec* spec);
+                     void (*mixed)(uint64_t frames), TessvanAudioFormat* opened);
     // Unhooks the callbacks and halts the music and the effect; songs and effects may
     // then be freed before closeAudio.
     void (*haltAll)(void);

@@ -57,7 +57,7 @@ Mix_Chunk* Chunk(TessvanEffect* effect)
 }
 
 int OpenAudio(int rate, int chunkFrames, const char* soundFonts, void (*songFinished)(), void (*mixed)(uint64_t),
-              TessvanAudioSpec* spec)
+              TessvanAudioFormat* opened)
 {
     // The game's own window system handles Ctrl+C and the like.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -82,8 +82,8 @@ int OpenAudio(int rate, int chunkFrames, const char* soundFonts, void (*songFini
     Mix_AllocateChannels(1);
     Mix_HookMusicFinished(OnMusicFinished);
     Mix_SetPostMix(OnMixed, nullptr);
-    spec->rate = g_rate;
-    spec->bytesPerFrame = g_bytesPerFrame;
+    opened->rate = g_rate;
+    opened->bytesPerFrame = g_bytesPerFrame;
     return 1;
 }
 
