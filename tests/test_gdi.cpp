@@ -4,7 +4,7 @@
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
 #include "platform/test_hooks.h"
-#include "support/Surfaces.h"
+#include "support/SurfaceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,29 +32,16 @@ struct Box {
     }
 };
 
-class SurfaceGdiTest : public ::testing::Test {
+class SurfaceGdiTest : public SurfaceTest {
 protected:
-    static void SetUpTestSuite() { platform::test::EnsureApplication(); }
     void SetUp() override
     {
-        ASSERT_EQ(DirectDrawCreate(nullptr, &m_dd, nullptr), DD_OK);
+        SurfaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_surface = Offscreen(200, 40);
         ASSERT_NE(m_surface, nullptr);
         FillSurface(kBackground);
-    }
-    void TearDown() override
-    {
-        for (IDirectDrawSurface* surface : m_surfaces)
-            surface->Release();
-        m_dd->Release();
-    }
-    IDirectDrawSurface* Offscreen(int width, int height)
-    {
-        IDirectDrawSurface* surface = nullptr;
-        EXPECT_EQ(CreateOffscreen(m_dd, width, height, &surface), DD_OK);
-        if (surface)
-            m_surfaces.push_back(surface);
-        return surface;
     }
     void FillSurface(uint32_t value)
     {
@@ -86,9 +73,7 @@ protected:
         EXPECT_EQ(m_surface->ReleaseDC(hdc), DD_OK);
     }
 
-    IDirectDraw* m_dd = nullptr;
     IDirectDrawSurface* m_surface = nullptr;
-    std::vector<IDirectDrawSurface*> m_surfaces;
 };
 
 void TransparentYellow(HDC hdc)

@@ -4,7 +4,7 @@
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
 #include "platform/test_hooks.h"
-#include "support/Surfaces.h"
+#include "support/SurfaceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,13 @@ uint32_t BoardPixel(int x, int y)
     return 0x010000u * (uint32_t)(x * 3 % 251) + 0x000100u * (uint32_t)(y * 7 % 253) + 0x40u;
 }
 
-class SurfaceCopyTest : public ::testing::Test {
+class SurfaceCopyTest : public SurfaceTest {
 protected:
-    static void SetUpTestSuite() { platform::test::EnsureApplication(); }
     void SetUp() override
     {
-        ASSERT_EQ(DirectDrawCreate(nullptr, &m_dd, nullptr), DD_OK);
+        SurfaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_board = Offscreen(kWidth, kHeight);
         m_back = Offscreen(kWidth, kHeight);
         m_sprite = Offscreen(20, 20);
@@ -44,20 +45,6 @@ protected:
         DDCOLORKEY key{0, 0};
         m_sprite->SetColorKey(DDCKEY_SRCBLT, &key);
     }
-    void TearDown() override
-    {
-        for (IDirectDrawSurface* surface : m_surfaces)
-            surface->Release();
-        m_dd->Release();
-    }
-    IDirectDrawSurface* Offscreen(int width, int height)
-    {
-        IDirectDrawSurface* surface = nullptr;
-        EXPECT_EQ(CreateOffscreen(m_dd, width, height, &surface), DD_OK);
-        if (surface)
-            m_surfaces.push_back(surface);
-        return surface;
-    }
     HRESULT CopyBoard() { return m_back->Blt(nullptr, m_board, nullptr, DDBLT_WAIT, nullptr); }
     static std::vector<uint32_t> Read(IDirectDrawSurface* s)
     {
@@ -67,11 +54,9 @@ protected:
         return out;
     }
 
-    IDirectDraw* m_dd = nullptr;
     IDirectDrawSurface* m_board = nullptr;
     IDirectDrawSurface* m_back = nullptr;
     IDirectDrawSurface* m_sprite = nullptr;
-    std::vector<IDirectDrawSurface*> m_surfaces;
 };
 
 void Text(IDirectDrawSurface* s, int x, int y, int mode)
@@ -204,12 +189,21 @@ TEST_F(SurfaceCopyTest, EveryWriteToTheBoardReachesTheNextWholeCopy)
     }
 }
 
-// A device context held across a whole copy: what it draws after the copy is still undone
-// by the next one, on either surface.
+// A device context held across a whole copy: what it draws before the copy is covered by
+// it, and what it draws after is undone by the next one, on either surface.
 TEST_F(SurfaceCopyTest, AContextHeldAcrossACopyIsStillSeen)
 {
     ASSERT_EQ(CopyBoard(), DD_OK);
     HDC hdc = nullptr;
+    ASSERT_EQ(m_back->GetDC(&hdc), DD_OK);
+    SetTextColor(hdc, RGB(0, 0, 255));
+    EXPECT_TRUE(TextOutA(hdc, 12, 4, "7", 1));
+    ASSERT_NE(Read(m_back), Read(m_board)) << "the text changed nothing, so proves nothing";
+    ASSERT_EQ(CopyBoard(), DD_OK);
+    EXPECT_EQ(Read(m_back), Read(m_board));
+    EXPECT_EQ(m_back->ReleaseDC(hdc), DD_OK);
+
+    ASSERT_EQ(CopyBoard(), DD_OK);
     ASSERT_EQ(m_back->GetDC(&hdc), DD_OK);
     ASSERT_EQ(CopyBoard(), DD_OK);
     SetTextColor(hdc, RGB(255, 0, 0));

@@ -463,9 +463,8 @@ void Surface::MarkTiles(const Box& box)
     const int w0 = c0 >> 6, w1 = c1 >> 6;
     if (w0 == w1) { // a sprite: the same bits in a row or two of tiles
         const uint64_t bits = BitRange(c0 & 63, c1 & 63);
-        uint64_t* word = &m_tiles[(size_t)r0 * m_tileWords + w0];
-        for (int r = r0; r <= r1; ++r, word += m_tileWords)
-            *word |= bits;
+        for (int r = r0; r <= r1; ++r)
+            m_tiles[(size_t)r * m_tileWords + w0] |= bits;
         return;
     }
     for (int r = r0; r <= r1; ++r) {
@@ -479,7 +478,8 @@ void Surface::MarkTiles(const Box& box)
 // already are src's except in the marked tiles, only those are copied back.
 HRESULT Surface::CopyWhole(const Surface& src)
 {
-    if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled() && !MostTilesMarked()) {
+    // Not while a context is out on either: what it drew is not marked yet.
+    if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled() && Settled() && !MostTilesMarked()) {
         for (int r = 0; r < m_tileRows; ++r) {
             uint64_t* words = &m_tiles[(size_t)r * m_tileWords];
             const int top = r << kTileShift, height = std::min(kTileSide, m_height - top);
