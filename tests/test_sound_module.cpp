@@ -44,7 +44,7 @@ TEST(SoundModule, IsLookedForOnlyWhereTheProgramLies)
         EXPECT_EQ(platform::SoundModulePaths(c.exe, c.fromBin), c.paths) << c.exe << " with " << c.fromBin;
 }
 
-TEST(SoundModule, RefusesWhatIsNotAModuleOfThisVersion)
+TEST(SoundModule, RefusesWhatIsNotASoundModule)
 {
     ScratchDir dir;
     WriteBytes(dir.File("text.so"), {'n', 'o', 't', ' ', 'E', 'L', 'F', '\n'});
@@ -55,6 +55,7 @@ TEST(SoundModule, RefusesWhatIsNotAModuleOfThisVersion)
         const char* says;
     } cases[] = {
         {dir.File("missing.so"), "no such file"},
+        {dir.File(""), "not a regular file"},
         {dir.File("text.so"), "text.so"},
         {libc.dli_fname, "not a Tessvan sound module"},
     };
@@ -132,6 +133,21 @@ TEST(SoundModule, ControllersStartOnceTheSoundStackHasLoadedIt)
         platform::test::ProcessEvents();
         return s_started;
     }));
+    platform::StopGamepads();
+    platform::test::ShutdownAudio();
+
+    // A sound asked for before the loader thread started opens the stack on the window
+    // thread; the loader then never starts, and the controllers start all the same.
+    s_started = false;
+    platform::WhenSoundModuleLoaded([] { s_started = platform::StartGamepads(); });
+    EXPECT_FALSE(s_started);
+    {
+        GameDir g;
+        EXPECT_TRUE(sndPlaySoundA("sound\\Eat.wav", SND_ASYNC));
+        platform::StartSoundStack();
+        platform::test::ProcessEvents();
+        EXPECT_TRUE(s_started) << "the controllers wait for some later sound";
+    }
     platform::StopGamepads();
     platform::test::ShutdownAudio();
 }

@@ -65,8 +65,10 @@ bool Audio::Ready()
 {
     if (m_loader.Running())
         return m_init.load(std::memory_order_acquire) == Init::Ready;
-    if (m_init == Init::NotTried)
+    if (m_init == Init::NotTried) {
         OpenStack();
+        RunWhenModuleLoaded(); // the loader thread will not start now to do it
+    }
     return m_ready;
 }
 
@@ -125,11 +127,7 @@ void Audio::StopLoader()
 // starts now; a song that could not be loaded leaves its device silent.
 void Audio::TakeLoadedSongs()
 {
-    if (m_whenModuleLoaded && m_moduleLoaded.load(std::memory_order_acquire)) {
-        void (*fn)() = m_whenModuleLoaded;
-        m_whenModuleLoaded = nullptr;
-        fn();
-    }
+    RunWhenModuleLoaded();
     for (LoadedSong& song : m_loader.TakeLoaded()) {
         if (song.id == 0) {
             FreeSpare();
@@ -150,6 +148,16 @@ void Audio::TakeLoadedSongs()
         dev.playPending = false;
         if (play && dev.music)
             StartPlay(song.id, dev, dev.notifyWnd);
+    }
+}
+
+// On the window thread, once the module is in.
+void Audio::RunWhenModuleLoaded()
+{
+    if (m_whenModuleLoaded && m_moduleLoaded.load(std::memory_order_acquire)) {
+        void (*fn)() = m_whenModuleLoaded;
+        m_whenModuleLoaded = nullptr;
+        fn();
     }
 }
 

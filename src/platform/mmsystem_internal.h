@@ -20,7 +20,6 @@ namespace platform::audio {
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kMixChunkFrames = 1024; // about 23 ms: effects start with the event
-inline constexpr int kEffectChannel = 0;
 inline constexpr long kMaxMidiFileBytes = 16L << 20; // far above any song; the file is read whole
 inline constexpr DWORD kSeqMapperPort = 0xFFFF;      // what a sequencer on the MIDI mapper reports
 
@@ -184,6 +183,7 @@ public:
     void FreeSpare();
     // Runs fn on the window thread once the sound module is loaded (now if it is).
     void WhenModuleLoaded(void (*fn)());
+    void RunWhenModuleLoaded();
 
     BOOL PlaySound(LPCSTR name, UINT flags);
     bool EffectPlaying() const

@@ -45,7 +45,7 @@ const TessvanSoundTable* OpenSoundModule(const std::string& path, std::string& e
 {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
-        error = path + ": no such file";
+        error = path + (fs::exists(path, ec) ? ": not a regular file" : ": no such file");
         return nullptr;
     }
     void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -62,8 +62,10 @@ const TessvanSoundTable* OpenSoundModule(const std::string& path, std::string& e
         return nullptr;
     }
     if (table->version != TESSVAN_SOUND_MODULE_VERSION || table->tableSize != sizeof(TessvanSoundTable)) {
-        error = path + ": sound module of version " + std::to_string(table->version) + ", this program needs " +
-                std::to_string(TESSVAN_SOUND_MODULE_VERSION);
+        error = table->version != TESSVAN_SOUND_MODULE_VERSION
+                    ? path + ": sound module of version " + std::to_string(table->version) + ", this program needs " +
+                          std::to_string(TESSVAN_SOUND_MODULE_VERSION)
+                    : path + ": sound module built with another table layout";
         dlclose(lib);
         return nullptr;
     }
