@@ -205,6 +205,49 @@ TEST_F(DirectDrawTest, KeyedCopiesOfEveryRowWidthSkipExactlyTheKeyedPixels)
     }
 }
 
+// The same for sprites shrunk to half their size, whose keyed rows come from the kept
+// scaled copy: every width, drawn whole and drawn clipped by the destination's edges
+// (half of it left of the surface, its top row above it).
+TEST_F(DirectDrawTest, ShrunkKeyedSpritesOfEveryWidthSkipExactlyTheKeyedPixels)
+{
+    const int kWide = 13;
+    IDirectDrawSurface* src = Offscreen(2 * kWide, 4);
+    IDirectDrawSurface* dst = Offscreen(kWide, 2);
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+    for (int i = 0; i < 2 * kWide * 4; ++i)
+        src->Pixels()[i] = i % 3 == 1 ? K : 0x100 + i;
+    DDCOLORKEY key{0, 0};
+    ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    // Shrinking by two takes the source pixel at (2x + 1, 2y + 1).
+    auto shrunk = [&](int x, int y) {
+        uint32_t from = src->ReadPixels()[(2 * y + 1) * 2 * kWide + 2 * x + 1];
+        return from == K ? E : from;
+    };
+    for (int width = 1; width <= kWide; ++width) {
+        SCOPED_TRACE(width);
+        RECT from{0, 0, 2 * width, 4};
+        FillWith(dst, E);
+        RECT whole{0, 0, width, 2};
+        ASSERT_EQ(dst->Blt(&whole, src, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < kWide; ++x)
+                EXPECT_EQ(dst->ReadPixels()[y * kWide + x], x < width ? shrunk(x, y) : E) << x << "," << y;
+
+        const int left = width / 2;
+        ASSERT_EQ(dst->SetClipper(clipper), DD_OK);
+        FillWith(dst, E);
+        RECT clipped{-left, -1, width - left, 1};
+        ASSERT_EQ(dst->Blt(&clipped, src, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+        ASSERT_EQ(dst->SetClipper(nullptr), DD_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < kWide; ++x)
+                EXPECT_EQ(dst->ReadPixels()[y * kWide + x], y == 0 && x < width - left ? shrunk(x + left, 1) : E)
+                    << "clipped " << x << "," << y;
+    }
+    clipper->Release();
+}
+
 // A scaled blit keeps the scaled picture for next time; any change of the source must
 // show in the next blit.
 struct SpriteChange {
