@@ -104,7 +104,13 @@ def main():
         subprocess.run(["sh", "-c", "xwininfo -root -tree | head -40; pgrep -a openbox; pgrep -a tessvan"])
         fail("no window titled 'Tessvan 1.0a' on the screen")
     # Fullscreen is granted by the window manager: the window must be one it manages.
-    state = subprocess.run(["xprop", "-id", window, "WM_STATE"], stdout=subprocess.PIPE).stdout.decode()
+    # It may map the frame a moment before it sets the state: wait a while for it.
+    deadline = time.monotonic() + 30
+    while True:
+        state = subprocess.run(["xprop", "-id", window, "WM_STATE"], stdout=subprocess.PIPE).stdout.decode()
+        if "Normal" in state or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
     if "Normal" not in state:
         fail("the window manager did not take the window on (%s)" % state.strip())
     xdo("windowfocus", "--sync", window)

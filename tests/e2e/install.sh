@@ -18,11 +18,13 @@ cmake --install "$build" --prefix "$tmp/staged" >/dev/null
 mv "$tmp/staged" "$tmp/moved" # an installed tree works wherever it lies
 p=$tmp/moved
 app=org.tessvan.tessvan
-for f in bin/tessvan lib/tessvan/libtessvan-sound.so share/tessvan/level/1.lev share/tessvan/backmap/1.jpg share/tessvan/music/music.mid \
+for f in bin/tessvan share/tessvan/level/1.lev share/tessvan/backmap/1.jpg share/tessvan/music/music.mid \
          share/tessvan/sound/Eat.wav share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
          share/man/man6/tessvan.6.gz; do
   [ -f "$p/$f" ] || fail "not installed: $f"
 done
+# The library folder's name depends on the prefix (lib, or lib/<multiarch> under /usr).
+find "$p" -path '*/tessvan/libtessvan-sound.so' | grep -q . || fail "not installed: the sound module"
 for size in 16 24 32 48 64 128 256; do
   icon=$p/share/icons/hicolor/${size}x$size/apps/$app.png
   [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size}px icon"
@@ -62,7 +64,8 @@ find_window win '^Tessvan 1\.0a\$' "the installed program ended before showing i
 
 # The start screen, then whatever New Game shows once it differs from it.
 colours=0
-for _ in \$(seq 50); do
+# Bounded waits that end at the first success: generous for a busy machine.
+for _ in \$(seq 300); do
   import -window "\$win" "$out/start.png"
   colours=\$(convert "$out/start.png" -format %k info:)
   [ "\$colours" -gt 200 ] && break
@@ -70,12 +73,12 @@ for _ in \$(seq 50); do
 done
 [ "\$colours" -gt 200 ] || fail "the start screen looks blank (\$colours colours)"
 # What the audio device has written before New Game (it opens once the window shows).
-for _ in \$(seq 100); do [ -s "$tmp/heard.raw" ] && break; sleep 0.1; done
+for _ in \$(seq 600); do [ -s "$tmp/heard.raw" ] && break; sleep 0.1; done
 [ -s "$tmp/heard.raw" ] || fail "the sound module never opened the audio device"
 heard_before=\$(stat -c %s "$tmp/heard.raw")
 xdotool key --window "\$win" ctrl+n
 changed=0
-for _ in \$(seq 50); do
+for _ in \$(seq 300); do
   sleep 0.2
   import -window "\$win" "$out/new-game.png"
   changed=\$(compare -metric AE "$out/start.png" "$out/new-game.png" null: 2>&1 || true)
@@ -85,7 +88,7 @@ done
 echo "New Game changed \$changed pixels"
 # Sound after New Game: some byte written since then is not silence.
 loud=0
-for _ in \$(seq 100); do
+for _ in \$(seq 600); do
   loud=\$(tail -c +\$((heard_before + 1)) "$tmp/heard.raw" | tr -d '\\000' | head -c 1 | wc -c)
   [ "\$loud" -gt 0 ] && break
   sleep 0.1
