@@ -5,8 +5,10 @@
 // starts: the sound stack's thread, named "tessvan-sound", which then loads the sound
 // libraries off the path to that frame. Libraries counts the shared libraries a program
 // has mapped at that moment, cpu_ms the processor time it has used (x_minimal_qt_cpu
-// compares those, which a busy machine changes less than the time on the clock). TESSVAN_BENCH_PROGRAM names another build of the game
-// to time (one from before a change, say).
+// compares those, which a busy machine changes less than the time on the clock; the
+// libraries are counted when the thread is first seen, so a few the thread has begun to
+// load may be among them). TESSVAN_BENCH_PROGRAM names another build of the game to time;
+// it must be one whose sound thread has that name, or no first frame is seen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

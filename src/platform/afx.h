@@ -85,7 +85,7 @@ protected:
 };
 
 // The game's document reads and writes nothing through its archive, so the archive
-// keeps only its file; the mode says which way it was opened.
+// keeps only its file; the mode it was opened in is taken and not kept.
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
