@@ -36,6 +36,8 @@ struct Seen {
     int settingsRuns = 0;
     bool settingsAllowed = true;
     bool destroyed = false;
+    int paints = 0;
+    void (*duringNextPaint)() = nullptr; // once, inside the paint message
 };
 Seen g_seen;
 
@@ -64,6 +66,15 @@ public:
         g_seen.initialUpdates++;
         CWnd* frame = AfxGetApp()->m_pMainWnd;
         g_seen.visibleAtInitialUpdate = frame && platform::test::GetWindowInfo(frame).visible;
+    }
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        g_seen.paints++;
+        if (void (*during)() = g_seen.duringNextPaint) {
+            g_seen.duringNextPaint = nullptr;
+            during();
+        }
     }
     void OnTimer(UINT_PTR)
     {
@@ -116,6 +127,7 @@ public:
 IMPLEMENT_DYNCREATE(CTestView, CView)
 
 BEGIN_MESSAGE_MAP(CTestView, CView)
+    ON_WM_PAINT()
     ON_WM_TIMER()
     ON_WM_KEYDOWN()
     ON_MESSAGE(WM_TEST_WORK, OnWork)
@@ -281,6 +293,30 @@ TEST(ViewWindow, IsInitialisedOnceBeforeTheFrameIsShown)
     EXPECT_EQ(g_seen.initialUpdates, 1);
     EXPECT_FALSE(g_seen.visibleAtInitialUpdate);
     EXPECT_TRUE(platform::test::GetWindowInfo(w.frame).visible);
+}
+
+// A modal loop inside the paint message (a message box the paint shows) that asks for a
+// repaint: the request is not handled over and over while the loop runs, and is carried
+// out once the paint is over.
+TEST(ViewWindow, ARepaintAskedForInsideThePaintMessageComesAfterIt)
+{
+    TestWindow w(true);
+    ASSERT_TRUE(PumpUntil([] { return g_seen.paints > 0; }));
+    static int s_laterInLoop;
+    s_laterInLoop = -1;
+    g_seen.duringNextPaint = [] {
+        CView* view = dynamic_cast<CFrameWnd*>(AfxGetApp()->m_pMainWnd)->GetActiveView();
+        view->Invalidate();
+        for (int i = 0; i < 20; ++i) // what a message box's own loop does while it is open
+            platform::test::ProcessEvents();
+        s_laterInLoop = platform::test::LaterRepaints();
+    };
+    platform::test::WatchLaterRepaints(w.view);
+    w.view->Invalidate();
+    ASSERT_TRUE(PumpUntil([] { return s_laterInLoop >= 0; })) << "no paint with the loop";
+    EXPECT_LE(s_laterInLoop, 1) << "the repaint went round the loop again and again";
+    const int paintsAfterLoop = g_seen.paints;
+    EXPECT_TRUE(PumpUntil([&] { return g_seen.paints > paintsAfterLoop; })) << "the repaint never came";
 }
 
 TEST(ViewWindow, TypedKeysReachTheViewAsVirtualKeys)

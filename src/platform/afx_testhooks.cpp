@@ -148,6 +148,40 @@ void QueueClose(CWnd* wnd)
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
 }
 
+namespace {
+
+class LaterRepaintCounter : public QObject {
+public:
+    using QObject::QObject;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateLater)
+            ++count;
+        return false;
+    }
+};
+
+QPointer<LaterRepaintCounter> g_laterRepaints;
+
+} // namespace
+
+void WatchLaterRepaints(CWnd* wnd)
+{
+    delete g_laterRepaints;
+    if (QWidget* widget = afx::WidgetOf(wnd)) {
+        g_laterRepaints = new LaterRepaintCounter(widget); // goes with the window
+        widget->installEventFilter(g_laterRepaints);
+    }
+}
+
+int LaterRepaints()
+{
+    return g_laterRepaints ? g_laterRepaints->count : 0;
+}
+
 void QueueWindowGeometry(CWnd* wnd, int x, int y, int width, int height)
 {
     if (QWindow* window = TopLevelWindow(wnd))

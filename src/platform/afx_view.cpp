@@ -23,6 +23,7 @@ struct AfxViewState {
     QRect rect;              // in board pixels
     QRect shown;             // where it shows, in the widget's own coordinates
     bool presenting = false; // inside PresentNow's synchronous repaint
+    bool repaintAfterPaint = false; // a repaint was asked for during the paint message
 };
 
 // Where a block of the board lies in the view's device pixels.
@@ -88,6 +89,19 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // A repaint asked for while the paint message runs a modal loop (a message box
+        // shown from inside it) is posted for later by Qt, and posted again each time it
+        // comes round while the paint is still going on: a busy loop for as long as the
+        // box is open. It is kept for when the paint message is over instead.
+        if (event->type() == QEvent::UpdateLater && m_view->m_pImpl->painter) {
+            m_state.repaintAfterPaint = true;
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         if (m_state.presenting) {
@@ -156,6 +170,10 @@ private:
         impl->painter = &painter;
         m_view->DispatchWindowMessage(WM_PAINT, 0, 0);
         impl->painter = nullptr;
+        if (m_state.repaintAfterPaint) {
+            m_state.repaintAfterPaint = false;
+            update(); // posted: it comes once this paint event is over
+        }
     }
 
     CView* m_view;

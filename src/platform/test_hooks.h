@@ -45,6 +45,10 @@ void PressKey(CWnd* wnd, UINT vk, UINT modifiers = 0);
 // later, not now. Nothing is dispatched by the call itself.
 void QueueKey(CWnd* wnd, UINT vk, UINT modifiers = 0);
 void QueueClose(CWnd* wnd);
+// Counts from now on the repaints of the window that Qt posts for later (as it does for a
+// repaint asked for during a paint); LaterRepaints says how many so far.
+void WatchLaterRepaints(CWnd* wnd);
+int LaterRepaints();
 // Queues a new place and size for the window's top-level, given by the window system the
 // way a window manager answers a request (to go fullscreen, say) some time after it.
 void QueueWindowGeometry(CWnd* wnd, int x, int y, int width, int height);
