@@ -9,6 +9,7 @@
 #include "platform/window_bridge.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -86,8 +87,8 @@ void BltCopy(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int
         memcpy(dst, src, rowBytes * (size_t)height); // whole rows back to back: one copy
         return;
     }
-    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch)
-        memcpy(dst, src, rowBytes);
+    for (int y = 0; y < height; ++y)
+        memcpy(dst + (ptrdiff_t)y * dstPitch, src + (ptrdiff_t)y * srcPitch, rowBytes);
 }
 
 // Keyed copies: source pixels equal to the key leave the destination as it was. Sprites
@@ -105,12 +106,15 @@ inline __m128i Blend(__m128i source, __m128i dest, __m128i keep)
 }
 #endif
 
-void BltCopyKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height, uint32_t key)
+void BltCopyKeyed(const uint32_t* srcRows, int srcPitch, uint32_t* dstRows, int dstPitch, int width, int height,
+                  uint32_t key)
 {
 #ifdef __SSE2__
     const __m128i keyQuad = _mm_set1_epi32((int)key);
     const __m128i colour = _mm_set1_epi32((int)kColourMask);
-    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch) {
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = srcRows + (ptrdiff_t)y * srcPitch;
+        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
         int x = 0;
         for (; x + 4 <= width; x += 4) {
             const __m128i s = _mm_loadu_si128((const __m128i*)(src + x));
@@ -127,10 +131,13 @@ void BltCopyKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch
             dst[x] = src[x];
     }
 #else
-    for (int y = 0; y < height; ++y, src += srcPitch, dst += dstPitch)
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = srcRows + (ptrdiff_t)y * srcPitch;
+        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
         for (int x = 0; x < width; ++x)
             if (!IsKey(src[x], key))
                 dst[x] = src[x];
+    }
 #endif
 }
 
@@ -138,12 +145,15 @@ void BltCopyKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch
 // key, and `opaque` the source with those pixels zero. Width is a template argument for
 // the sizes sprites are drawn at, so their rows come out as straight-line code.
 template <int kWidth>
-void MaskedRows(const uint32_t* opaque, const uint32_t* keep, int srcPitch, uint32_t* dst, int dstPitch, int width,
-                int height)
+void MaskedRows(const uint32_t* opaqueRows, const uint32_t* keepRows, int srcPitch, uint32_t* dstRows, int dstPitch,
+                int width, int height)
 {
     if (kWidth > 0)
         width = kWidth;
-    for (int y = 0; y < height; ++y, opaque += srcPitch, keep += srcPitch, dst += dstPitch) {
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* opaque = opaqueRows + (ptrdiff_t)y * srcPitch;
+        const uint32_t* keep = keepRows + (ptrdiff_t)y * srcPitch;
+        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
         int x = 0;
 #ifdef __SSE2__
         for (; x + 4 <= width; x += 4) {
@@ -186,20 +196,22 @@ struct RowMap {
     }
 };
 
-void BltStretch(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+void BltStretch(const uint32_t* src, int srcPitch, uint32_t* dstRows, int dstPitch, int width, int height,
                 const int* xTable, const RowMap& rows)
 {
-    for (int y = 0; y < height; ++y, dst += dstPitch) {
+    for (int y = 0; y < height; ++y) {
+        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
         const uint32_t* srcRow = rows.SourceRow(src, srcPitch, y);
         for (int x = 0; x < width; ++x)
             dst[x] = srcRow[xTable[x]];
     }
 }
 
-void BltStretchKeyed(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+void BltStretchKeyed(const uint32_t* src, int srcPitch, uint32_t* dstRows, int dstPitch, int width, int height,
                      const int* xTable, const RowMap& rows, uint32_t key)
 {
-    for (int y = 0; y < height; ++y, dst += dstPitch) {
+    for (int y = 0; y < height; ++y) {
+        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
         const uint32_t* srcRow = rows.SourceRow(src, srcPitch, y);
         for (int x = 0; x < width; ++x) {
             uint32_t pixel = srcRow[xTable[x]];
