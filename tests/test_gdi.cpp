@@ -406,6 +406,25 @@ TEST_F(BitmapResourceTest, BottomUpAndTopDownBitmapsReachASurfaceUpright)
     }
 }
 
+// A window keeps its pixels with an alpha channel; what the bitmap's pixels leave in
+// their top byte must not make the window see-through.
+TEST_F(BitmapResourceTest, ABitmapCopiedOntoAWindowIsOpaque)
+{
+    HBITMAP bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCE(200));
+    ASSERT_NE(bitmap, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    ASSERT_NE(memory, nullptr);
+    SelectObject(memory, (HGDIOBJ)bitmap);
+    const std::vector<uint32_t> window = platform::test::BitBltOntoWindow(4, 3, 1, 1, 3, 2, memory, 0, 0);
+    ASSERT_EQ(window.size(), 12u);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(window[(y + 1) * 4 + x + 1], 0xFF000000u | kPicture[y][x]) << "at " << x << "," << y;
+    EXPECT_EQ(window[0], 0u); // outside the copy the window is untouched
+    EXPECT_TRUE(DeleteDC(memory));
+    EXPECT_TRUE(DeleteObject((HGDIOBJ)bitmap));
+}
+
 TEST_F(BitmapResourceTest, UnusableBitmapResourcesLoadAsNothing)
 {
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(202)), nullptr); // 32 bits per pixel

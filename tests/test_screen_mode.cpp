@@ -93,6 +93,9 @@ TEST(ScreenMode, EveryBoardPixelIsAWholeSquareOfScreenPixels)
         EXPECT_TRUE(ShowsBoardScaled(v->m_pBack, shot, w, h, k, POINT{0, 0}));
         ASSERT_TRUE(platform::test::GrabWindow(v, &shot, &w, &h));
         EXPECT_TRUE(ShowsBoardScaled(v->m_pBack, shot, w, h, k, POINT{0, 0}));
+        // The surfaces leave each pixel's top byte 0; a compositor would take it for
+        // a transparent window.
+        EXPECT_EQ(platform::test::SeeThroughPixels(v), 0);
     }
 }
 

@@ -237,4 +237,21 @@ bool GrabWindow(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* heigh
     return true;
 }
 
+int SeeThroughPixels(CWnd* wnd)
+{
+    QWidget* w = afx::WidgetOf(wnd);
+    if (!w)
+        return -1;
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w->render(&image);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(row[x]) != 255;
+    }
+    return count;
+}
+
 } // namespace platform::test

@@ -5,6 +5,7 @@
 #include "platform/window_bridge.h"
 
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -17,9 +18,12 @@ namespace {
 // What only a view's window has: the block of the display's pixels being presented,
 // wrapped without a copy, and where it goes in the client area. The wrapper is kept
 // while the same block comes again, so a frame allocates nothing; its pixels are only
-// read while the display is handing them over.
+// read while the display is handing them over. The display leaves each pixel's top
+// byte 0; a window kept with an alpha channel (as a compositor may keep it) would take
+// that for a hole, so there the block goes through an opaque copy, also kept.
 struct AfxViewState {
     QImage pixels;
+    QImage opaque;
     QRect rect;              // in board pixels
     QRect shown;             // where it shows, in the widget's own coordinates
     bool presenting = false; // inside PresentNow's synchronous repaint
@@ -64,7 +68,7 @@ public:
             if (block.constBits() != reinterpret_cast<const uchar*>(pixels) || block.size() != rect.size() ||
                 block.bytesPerLine() != bytesPerLine)
                 block = QImage(reinterpret_cast<const uchar*>(pixels), rect.width(), rect.height(), bytesPerLine,
-                               QImage::Format_RGB32); // the top byte is ignored
+                               QImage::Format_RGB32); // read through constBits() only: never copied
         } else {
             // Scaled into the window's own copy, which lives as long as the factor does.
             const int k = impl->boardScale;
@@ -134,13 +138,37 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // Whether the pixels painted on keep an alpha channel: anything but a picture
+    // known to have none counts as keeping one.
+    static bool KeepsAlpha(QPainter& painter)
+    {
+        const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image)
+            return true;
+        return static_cast<const QImage*>(device)->hasAlphaChannel();
+    }
+
     // The one place the presented block reaches the window's pixels.
     void DrawPresented(QPainter& painter)
     {
         const AfxWindowImpl* impl = m_view->m_pImpl.get();
         if (impl->scaledBoard.isNull()) {
-            // One board pixel to one screen pixel: straight from the display's surface.
-            painter.drawImage(m_state.rect.topLeft() + impl->boardOrigin, m_state.pixels);
+            // One board pixel to one screen pixel: straight from the display's surface
+            // where the window keeps no alpha channel.
+            const QPoint at = m_state.rect.topLeft() + impl->boardOrigin;
+            if (!KeepsAlpha(painter)) {
+                painter.drawImage(at, m_state.pixels);
+                return;
+            }
+            const QImage& block = m_state.pixels;
+            QImage& copy = m_state.opaque;
+            if (copy.size() != block.size())
+                copy = QImage(block.size(), QImage::Format_RGB32);
+            platform::ScaleUpNearest(reinterpret_cast<const uint32_t*>(block.constBits()),
+                                     (int)(block.bytesPerLine() / (qsizetype)sizeof(uint32_t)), block.width(),
+                                     block.height(), 1, reinterpret_cast<uint32_t*>(copy.bits()),
+                                     (int)(copy.bytesPerLine() / (qsizetype)sizeof(uint32_t)));
+            painter.drawImage(at, copy);
             return;
         }
         // The scaled copy, drawn in device pixels one to one: left to the painter's own

@@ -4,6 +4,7 @@
 
 #include "platform/gdi_internal.h"
 #include "platform/gdi_qt.h"
+#include "platform/pixel_scale.h"
 #include "platform/pixels.h"
 #include "platform/test_hooks.h"
 
@@ -26,12 +27,6 @@ bool g_failCreateCompatibleDC = false;
 HDC ToHandle(DeviceContext* dc)
 {
     return reinterpret_cast<HDC>(dc);
-}
-
-QImage WrapPixels(const PixelTarget& target)
-{
-    return QImage(reinterpret_cast<uchar*>(target.pixels), target.width, target.height,
-                  (qsizetype)target.pitch * (qsizetype)sizeof(uint32_t), QImage::Format_RGB32);
 }
 
 // --- pixel loops ------------------------------------------------------------------
@@ -249,8 +244,12 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
                             to.pixels + (size_t)dy * to.pitch + dx, to.pitch, width, height);
         platform::NoteDrawn(*dst, dx, dy, (int64_t)dx + width, (int64_t)dy + height);
     } else {
-        const QImage image = platform::WrapPixels(from);
-        dst->painter->drawImage(QPoint(dx, dy), image, QRect(sx, sy, width, height));
+        // Onto a window: an opaque copy, since the window takes the top byte as opacity.
+        QImage image(width, height, QImage::Format_RGB32);
+        platform::ScaleUpNearest(from.pixels + (size_t)sy * from.pitch + sx, from.pitch, width, height, 1,
+                                 reinterpret_cast<uint32_t*>(image.bits()),
+                                 (int)(image.bytesPerLine() / (qsizetype)sizeof(uint32_t)));
+        dst->painter->drawImage(QPoint(dx, dy), image);
     }
     return TRUE;
 }
@@ -291,6 +290,27 @@ namespace platform::test {
 void FailCreateCompatibleDC(bool fail)
 {
     g_failCreateCompatibleDC = fail;
+}
+
+std::vector<uint32_t> BitBltOntoWindow(int width, int height, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1)
+{
+    QImage window(width, height, QImage::Format_ARGB32_Premultiplied);
+    window.fill(Qt::transparent);
+    bool copied;
+    {
+        QPainter painter(&window);
+        HDC hdc = CreatePainterDC(&painter);
+        copied = BitBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, SRCCOPY);
+        DeletePainterDC(hdc);
+    }
+    std::vector<uint32_t> pixels;
+    if (!copied)
+        return pixels;
+    for (int row = 0; row < height; ++row) {
+        const auto* line = reinterpret_cast<const uint32_t*>(window.constScanLine(row));
+        pixels.insert(pixels.end(), line, line + width);
+    }
+    return pixels;
 }
 
 } // namespace platform::test

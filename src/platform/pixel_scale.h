@@ -7,7 +7,10 @@
 namespace platform {
 
 // Writes the width x height block at src (pitches in pixels) as a (width * k) x
-// (height * k) block at dst. k >= 1; the blocks must not overlap.
+// (height * k) block at dst. k >= 1 (1 is a plain copy); the blocks must not overlap.
+// Pixels elsewhere ignore their top byte; here it is set in every pixel written, since
+// the images the window is painted from take it as opacity, and a compositor shows a
+// pixel whose top byte is 0 as a hole in the window.
 void ScaleUpNearest(const uint32_t* src, int srcPitch, int width, int height, int k, uint32_t* dst, int dstPitch);
 
 } // namespace platform

@@ -72,6 +72,10 @@ struct MenuInfo {
 std::vector<MenuInfo> GetMenuBar(CFrameWnd* frame);
 // The window's current picture (0x00RRGGBB, row by row), painted afresh.
 bool GrabWindow(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height);
+// How many pixels of the window, painted afresh into a picture with an alpha channel
+// (as a compositing window system keeps a window), are not wholly opaque; -1 without a
+// window.
+int SeeThroughPixels(CWnd* wnd);
 
 // --- DirectDraw ------------------------------------------------------------------------
 // Fault injection for tests. Each setting stays until changed.
@@ -87,6 +91,11 @@ int LiveObjects();
 // --- GDI -------------------------------------------------------------------------------
 // CreateCompatibleDC fails while set.
 void FailCreateCompatibleDC(bool fail);
+// BitBlt of the cx x cy block at (x1, y1) of hdcSrc to (x, y) of a window's context, on
+// a width x height window picture with an alpha channel, transparent before: the
+// picture afterwards, 0xAARRGGBB row by row (empty if BitBlt failed).
+std::vector<uint32_t> BitBltOntoWindow(int width, int height, int x, int y, int cx, int cy, HDC hdcSrc, int x1,
+                                       int y1);
 // The GBK bytes decoded to UTF-8, as TextOutA would show them.
 std::string GbkToUtf8(const char* gbk, int len = -1);
 
