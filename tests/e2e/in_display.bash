@@ -20,6 +20,15 @@ find_window() {
   printf -v "$var" '%s' "$found"
 }
 
+# answer_until_end WINDOW KEY SECONDS: sends KEY to WINDOW (a message box) until the
+# program ends, for up to SECONDS: a key sent before the box takes input is lost.
+answer_until_end() {
+  for _ in $(seq $(($3 * 2))); do
+    xdotool key --window "$1" "$2" 2>/dev/null
+    for _ in $(seq 5); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  done
+}
+
 # wait_end SECONDS STILL_RUNNING: waits for the program's end, its exit status into
 # $status; fails saying STILL_RUNNING if it has not ended in time.
 wait_end() {

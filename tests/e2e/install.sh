@@ -113,12 +113,7 @@ pid=\$!
 find_window box '^Tessvan\$' "the program ended without a message" "no message for the missing level 1" --onlyvisible
 sleep 0.5 # the box's first paint, for the screenshot
 import -window root "$out/miss-level.png"
-# A key sent before the box takes input is lost, so answer until the program ends.
-for _ in \$(seq 20); do
-  xdotool key --window "\$box" Return 2>/dev/null
-  for _ in \$(seq 5); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 \$pid 2>/dev/null || break
-done
+answer_until_end "\$box" Return 30
 wait_end 0 "the program did not end after the message"
 [ \$status -ne 0 ] || fail "a missing level 1 ended with status 0"
 exit 0

@@ -93,12 +93,7 @@ pid=\$!
 find_window box '^Tessvan\$' "the program ended without a message" "no message box for the missing file" --onlyvisible
 xdotool search --name '^Tessvan 1\.0a\$' >/dev/null 2>&1 && fail "the main window came up anyway"
 import -window root "$out/missing-file.png"
-# A key sent before the box takes input is lost, so answer until the program ends.
-for _ in \$(seq 60); do
-  xdotool key --window "\$box" Return 2>/dev/null
-  for _ in \$(seq 5); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 \$pid 2>/dev/null || break
-done
+answer_until_end "\$box" Return 30
 wait_end 0 "the program did not end after the message"
 [ \$status -ne 0 ] || fail "a start that failed ended with status 0"
 echo "PASS"
