@@ -1,6 +1,7 @@
 // The view's window: the display's pixels shown in its client area, keys and paint
 // messages routed to the view, and the window bridge the display draws through.
 #include "platform/afx_internal.h"
+#include "platform/gdi_qt.h"
 #include "platform/pixel_scale.h"
 #include "platform/window_bridge.h"
 
@@ -161,14 +162,10 @@ private:
                 return;
             }
             const QImage& block = m_state.pixels;
-            QImage& copy = m_state.opaque;
-            if (copy.size() != block.size())
-                copy = QImage(block.size(), QImage::Format_RGB32);
-            platform::ScaleUpNearest(reinterpret_cast<const uint32_t*>(block.constBits()),
-                                     (int)(block.bytesPerLine() / (qsizetype)sizeof(uint32_t)), block.width(),
-                                     block.height(), 1, reinterpret_cast<uint32_t*>(copy.bits()),
-                                     (int)(copy.bytesPerLine() / (qsizetype)sizeof(uint32_t)));
-            painter.drawImage(at, copy);
+            platform::OpaqueImage(reinterpret_cast<const uint32_t*>(block.constBits()),
+                                  (int)(block.bytesPerLine() / (qsizetype)sizeof(uint32_t)), block.width(),
+                                  block.height(), &m_state.opaque);
+            painter.drawImage(at, m_state.opaque);
             return;
         }
         // The scaled copy, drawn in device pixels one to one: left to the painter's own

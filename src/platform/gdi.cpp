@@ -171,6 +171,14 @@ void DeletePainterDC(HDC hdc)
         FreeDC(dc);
 }
 
+void OpaqueImage(const uint32_t* pixels, int pitchPixels, int width, int height, QImage* image)
+{
+    if (image->size() != QSize(width, height) || image->format() != QImage::Format_RGB32)
+        *image = QImage(width, height, QImage::Format_RGB32);
+    ScaleUpNearest(pixels, pitchPixels, width, height, 1, reinterpret_cast<uint32_t*>(image->bits()),
+                   (int)(image->bytesPerLine() / (qsizetype)sizeof(uint32_t)));
+}
+
 } // namespace platform
 
 using platform::DcKind;
@@ -244,11 +252,8 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
                             to.pixels + (size_t)dy * to.pitch + dx, to.pitch, width, height);
         platform::NoteDrawn(*dst, dx, dy, (int64_t)dx + width, (int64_t)dy + height);
     } else {
-        // Onto a window: an opaque copy, since the window takes the top byte as opacity.
-        QImage image(width, height, QImage::Format_RGB32);
-        platform::ScaleUpNearest(from.pixels + (size_t)sy * from.pitch + sx, from.pitch, width, height, 1,
-                                 reinterpret_cast<uint32_t*>(image.bits()),
-                                 (int)(image.bytesPerLine() / (qsizetype)sizeof(uint32_t)));
+        QImage image;
+        platform::OpaqueImage(from.pixels + (size_t)sy * from.pitch + sx, from.pitch, width, height, &image);
         dst->painter->drawImage(QPoint(dx, dy), image);
     }
     return TRUE;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class QPainter;
 
 namespace platform {
@@ -17,6 +18,11 @@ namespace platform {
 // (as destination) work on it. The painter must outlive the context.
 HDC CreatePainterDC(QPainter* painter);
 void DeletePainterDC(HDC hdc);
+
+// The width x height block at pixels (pitch in pixels) as an RGB32 picture for a window,
+// every top byte set: the window takes that byte as opacity. *image is reused when it
+// already has that size.
+void OpaqueImage(const uint32_t* pixels, int pitchPixels, int width, int height, QImage* image);
 
 // GBK (code page 936) bytes to text; len < 0 means up to the terminating zero.
 QString DecodeGbk(const char* gbk, int len = -1);

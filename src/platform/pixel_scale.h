@@ -7,7 +7,7 @@
 namespace platform {
 
 // Writes the width x height block at src (pitches in pixels) as a (width * k) x
-// (height * k) block at dst. k >= 1 (1 is a plain copy); the blocks must not overlap.
+// (height * k) block at dst. k >= 1 (1 copies the block); the blocks must not overlap.
 // Pixels elsewhere ignore their top byte; here it is set in every pixel written, since
 // the images the window is painted from take it as opacity, and a compositor shows a
 // pixel whose top byte is 0 as a hole in the window.
