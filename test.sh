@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tessvan (installing what it needs) and runs every test: the unit tests, the
 # end-to-end checks in a real X window and the fuzz targets; then the unit tests once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the Debian

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of every benchmark here: a plain memcpy of one board-sized frame,
 // measured first in the same run, and each result reported as a multiple of it.
 #pragma once

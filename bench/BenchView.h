@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's window in a benchmark: the program's document, frame and view, built through
 // its document template the way start-up builds them, in the current directory.
 #pragma once

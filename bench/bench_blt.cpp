@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blit speed against a plain memcpy of one board-sized frame, measured in the same run.
 #include "Baseline.h"
 #include "platform/ddraw.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a frame with creatures of several lengths and making a whole game step with
 // a 100-segment creature and 300 wall cells, against a plain memcpy of one board-sized
 // frame measured in the same run.

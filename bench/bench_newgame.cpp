@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New Game against a plain memcpy of one board-sized frame measured in the same run,
 // and with --latency the delays a player notices, on the real clock in a shown window:
 // from Ctrl+N to the game's first frame, and from Ctrl+N to the first music samples

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting one frame in a shown window at 1x, 2x and 3x (the window's nearest-neighbour
 // scaling and Qt's repaint), and the scaling alone, against a memcpy of one board-sized
 // frame measured first in the same run.

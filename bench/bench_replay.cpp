@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering a recorded one-level game to an animated GIF without a screen, against the
 // game's own length in real time (its length on the virtual clock): the goal is at least
 // 50 times faster than real time on one core. The game is played here first by the

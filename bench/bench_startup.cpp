@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the real program from its start to its first painted frame, against a
 // minimal Qt Widgets program (one window, one menu bar) started the same way in the
 // same run. Needs an X display: run it under xvfb-run -a. The minimal program creates a

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a C++ source holding the program's bitmaps (<id>.bmp) and icon sizes
 # (icon<id>_<size>.png) as byte arrays, with the tables the framework looks them up in.
 function(tessvan_embed_resources out bitmaps icons)

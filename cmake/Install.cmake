@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where (GNUInstallDirs), and the Debian package CPack makes of it.
 
 set(TESSVAN_HOMEPAGE "https://tessvan.example.org" CACHE STRING

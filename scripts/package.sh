@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (build-deb/tessvan_<version>_<arch>.deb) with Debian's build
 # flags, the program in /usr/games and its sound module in /usr/lib/<multiarch>/tessvan,
 # then checks it with lintian: errors fail.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Tessvan needs, when missing: to build and play it, and
 # with --test also to test it and to build and check its package.
 # usage: scripts/setup.sh [--test]

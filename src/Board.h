@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's geometry in pixels of the board picture: its grid of cells, the play area,
 // the divider column and the status panel, and the cell the snake starts on.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direction codes of the head, and the order of the head sheet's rows.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level file's scramble: shared by the game's reader, the level tool and the tests.
 #pragma once
 

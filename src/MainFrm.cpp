@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame window: 602 x 360, centred on the screen, no minimise or maximise box,
 // and the same smallest and largest size so it cannot be resized.
 #include "MainFrm.h"

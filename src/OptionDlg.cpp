@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog: the colour and difficulty radio groups bound to their indices.
 #include "OptionDlg.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording games at the platform boundary and feeding recordings back through it.
 #include "Replay.h"
 

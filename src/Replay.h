@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording the games played in the main frame's view and playing recordings back, all
 // through the platform's boundary hooks: the step ticks, keys and commands that reach
 // the view, and the calendar seconds the game reads.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay's picture file: frames merged to the GIF's hundredths of a second, and the
 // progress line.
 #include "ReplayRender.h"

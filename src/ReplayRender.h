@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a replay rendered without a screen into a picture file: an animated GIF of
 // every presented picture at its time on the virtual clock, or a PNG of the last one.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application class: start-up in the framework's order, and the About box.
 #include "Tessvan.h"
 

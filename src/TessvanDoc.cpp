@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document: holds nothing, so it stores and loads nothing.
 #include "TessvanDoc.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view: construction and destruction, the message map and the framework overrides.
 #include "TessvanView.h"
 

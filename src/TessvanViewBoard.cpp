@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's static board: the level picture in the board surface and the wall list.
 #include "Board.h"
 #include "LevelFormat.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's menu commands: New Game, End Game and the settings dialog.
 #include "TessvanView.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's display: DirectDraw objects, sprite surfaces, presenting a frame, release.
 #include "Board.h"
 #include "TessvanView.h"

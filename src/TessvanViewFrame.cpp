@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's picture: one composed frame of the game, and the start screen on paint.
 #include "Board.h"
 #include "Directions.h"

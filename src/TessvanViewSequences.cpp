@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's sequences inside the step: a level completed, and a death or the end of the game.
 #include "Board.h"
 #include "Directions.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's game state: resetting it, building the creature and freeing it.
 #include "Board.h"
 #include "Directions.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's game step on the step timer: place a ball, eat, move, collide, show.
 #include "Board.h"
 #include "Colours.h"

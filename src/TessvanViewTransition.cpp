@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's wipe that reveals a new level's board: strips or a growing picture, by level.
 #include "Board.h"
 #include "TessvanView.h"

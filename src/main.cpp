@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: reads the program's own options, registers the resources, sets up the
 // recording of games or the replay of one, and hands over to the framework.
 #include "Replay.h"

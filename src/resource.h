@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource identifiers of the program: menu, accelerators, icon, dialogs, bitmaps, commands.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multimedia services on SDL2_mixer: effect sounds on one channel, the sequencer's
 // commands and failures, and silence without an audio device.
 #include "MCI/Midi.h"

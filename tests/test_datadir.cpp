@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder: the current one when it holds level 1, the installed one next to the
 // executable, or --data; paths typed on the command line keep their meaning after the
 // program changes into it.

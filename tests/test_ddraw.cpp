@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Software DirectDraw: blits on tiny surfaces checked pixel by pixel, the primary
 // surface reaching a window, surface creation, loss and restore, fault injection.
 #include "platform/ddraw.h"

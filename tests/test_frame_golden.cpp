@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted game on the virtual clock whose every composed picture (each step's frame
 // and each frame shown during the pauses of a sequence) must match the recorded
 // digests pixel for pixel: faster drawing may not change what the player sees.

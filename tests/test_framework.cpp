@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's window-thread rules on a small frame and view of the test's own:
 // timers, pauses, posted messages, keys, command routing and menu states, and the
 // order in which a view is made, shown and destroyed.

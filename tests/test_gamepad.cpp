@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers, plugged in as SDL's virtual controllers: the d-pad, the left stick,
 // Start and A press the keys the keyboard would, under the game's own key rules; plugging
 // and unplugging during a game; and a controller playing a whole level.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI on surfaces: text placement and colours, character spacing, GBK texts, DIBs
 // stretched onto a surface, bitmap resources copied through memory contexts.
 #include "platform/afx.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG reader and the picture-to-surface loader: decoding checked against
 // ImageMagick, the bitmap rearrangements, stretching onto a surface, and every way a
 // picture file can go wrong. Pictures are made in a temporary directory per test.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files: the board's reader and wall list, the board picture, the level tool and the shipped levels.
 #include "../tools/LevelCheck.h"
 #include "LevelFormat.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music player's MCI conversations (open, status, play with notify, seek, close and
 // their failures), the end of a song reaching a window, and what the sequencer reads
 // from a MIDI file before it opens it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog and the framework's dialogs: radio indices by control order,
 // OK, Cancel, Esc and Enter, and what the window system shows of the dialog.
 #include "OptionDlg.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the shipped levels from the first to the last with an autopilot, headless on the
 // virtual clock: every level must be passable and every wipe between them must run.
 #include "support/Autopilot.h"

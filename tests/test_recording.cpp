@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording file: what is written reads back the same, and every way a file can be
 // wrong is refused with a message saying which.
 #include "Replay.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording games at the boundary and playing them back: a randomised pilot's games
 // replay to the same picture at every step, every way a game ends is saved, and taking
 // a step down costs no allocation.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Committed recordings of whole games (every level to the winning words; one lost to
 // game over; the one the end-to-end check plays) replay to the committed picture at
 // every step and to the committed final picture, so a change of the game's behaviour

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window shows the board: whole factors with every board pixel a square of
 // screen pixels, fullscreen on F11 and Alt+Enter and back, and the pause when the
 // window loses the focus; none of it touches the game.

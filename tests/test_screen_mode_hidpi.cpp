@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop scaled by 1.5: the board is still shown at a whole number of device pixels
 // per board pixel (2, as on a desktop scaled by 2), so no row or column comes out uneven.
 #include "platform/screen_mode.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's shell, headless: start-up and the command line, the frame's place and
 // size, the menu bar, the accelerators, Save, the About box and the settings store.
 #include "MainFrm.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module: where it is looked for, what makes one unusable, and a game that
 // runs on, silent, when it cannot be loaded.
 #include "platform/gamepad.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures as the game loads them: every sprite bitmap at its size,
 // transparent black only where it is meant, each colour index in its colour, the cell
 // layouts the drawing code indexes into, and the icon in its three sizes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-surface copies that only restore what changed: whatever wrote to the copy (or to
 // the surface it copies) in between, the next whole copy leaves exactly the pixels a
 // plain copy would.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu commands: New Game, the settings dialog and its greyed item, and the music
 // restarting on its notification.
 #include "support/ViewFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's display: every surface and sprite made once with the right size and key,
 // each failure of its creation reported with its own words, release, and presenting
 // (a lost screen surface, no heap allocation per frame).

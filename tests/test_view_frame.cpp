@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The composed frame and the start screen, checked pixel by pixel on the composition
 // surface against the board with the sprites put where the panel's layout says.
 #include "Board.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys: steering rules (no reversal, one turn per step, no vertical turn in the
 // start column) and Enter pausing and resuming the step timer.
 #include "support/ViewFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deaths, the end of a game, completed levels and the final win, driven through the step
 // timer's handler on the virtual clock; every pause, sound and picture is watched.
 #include "support/ViewFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's game state: defaults, the nine-segment creature, resetting and freeing.
 #include "support/ViewFixture.h"
 

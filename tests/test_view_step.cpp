@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game step: placing the ball, eating and growing, the extra life, moving and the
 // three kinds of collision; driven through the step timer's handler on the virtual clock.
 #include "support/ViewFixture.h"

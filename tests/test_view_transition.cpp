@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wipes that reveal a new board: which wipe each level gets, its steps and pace, the
 // direction it runs in, the scaling of the growing ones and what is left at their end.
 #include "support/ViewFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process services: the virtual and system clocks behind Sleep, the screen size, data
 // files named the Windows way.
 #include "platform/win.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level text and level file conversion and the playability check, shared by levelc and its tests.
 #pragma once
 

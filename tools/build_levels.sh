@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the level tool and compiles every levels/NN.txt to data/level/N.lev.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

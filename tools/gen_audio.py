@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the game's sounds and music: data/sound/{Eat,death,gameover,pass}.wav (16-bit
 # mono PCM, synthesised here) and data/music/music.mid (a looping General MIDI tune).
 # Run again from the repository root with `python3 tools/gen_audio.py` (or give the

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates the program's pictures: the 22 sprite bitmaps and the icon.
 
 Rerun after changing a picture, from anywhere (Python 3 standard library only):

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // levelc: compiles a level's text to a .lev file, decompiles a .lev to text, checks either.
 #include "LevelCheck.h"
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the board's background picture data/backmap/1.jpg: a dark night-blue sky
 with a faint nebula band and sparse stars, kept dark so the wall tiles, the balls and
 the yellow texts stand out. 640 x 360, so the game stretches it onto its board.

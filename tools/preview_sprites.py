@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lays the generated sprites out on a mock board the way the game draws them, to look
 at them before committing: shrunk by nearest neighbour to their sizes in play, black
 keyed out, on the dark board.

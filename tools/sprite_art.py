@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drawing kit for the sprite generator: shapes as signed distances, shading, noise,
 supersampled rendering into RGBA images, and the BMP and PNG writers.
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The creature's pictures for the sprite generator: its head seen from above (four
 directions, four chomping frames), its face (happy, laughing, dying to a glowing dot),
 used by the head sheets, the face sheet, the big heads, the life icon and the icon."""

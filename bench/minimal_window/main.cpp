@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: a Qt Widgets program with one window and one
 // menu bar that creates the file named by its argument once its first frame is painted,
 // as the game's first frame makes its sound stack create its output file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background music player: opens the MIDI file on the sequencer, plays it with
 // notification to the view's window, and plays it again from the start on request.
 #include "MCI/Midi.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background music player: one MIDI file on the MCI sequencer, restarted on notify.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG reader on libjpeg's release-6 decompression interface, and the byte
 // rearrangements a 24-bit bottom-up device-independent bitmap needs.
 #include "jpeg/JpegFile.h"

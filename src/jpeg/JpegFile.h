@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a JPEG picture into a packed RGB buffer and rearranges such buffers into the
 // layout of a 24-bit bottom-up device-independent bitmap.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes a JPEG picture and lets GDI stretch it into a new off-screen surface; the
 // picture is decoded once, straight into the layout GDI takes, and never copied.
 #include "jpeg/JpegSurface.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a JPEG picture into a new off-screen surface, stretched to the surface's size.
 #pragma once
 

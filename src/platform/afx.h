@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application framework the game is written on: application, document template,
 // frame window, view, dialogs with radio-group exchange, menus and accelerators from
 // the resource script, window timers, message boxes, settings.

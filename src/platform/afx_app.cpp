@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application: start-up and message loop on QApplication, the command line, the
 // settings store with its recent-file list, and resources looked up by identifier.
 #include "platform/afx_internal.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time classes, message maps and their dispatch by handler signature.
 #include "platform/afx.h"
 #include "platform/message_hooks.h"

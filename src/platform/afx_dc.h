@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's drawing objects: a device context that draws text onto a window, the
 // one that brackets a window's paint cycle, and a bitmap loaded from the resources.
 // Each is a thin shell over the GDI calls of gdi.h.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs built from the resource script's templates: group boxes, radio groups,
 // push buttons and icons; OK and Cancel; radio-group data exchange; the test hook.
 #include "platform/afx_internal.h"

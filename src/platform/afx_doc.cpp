@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents and the single-document template: new, open and save through an archive,
 // and the frame and view a document is shown in.
 #include "platform/afx_internal.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posted messages (from any thread) and the hooks that tie the window system to the
 // rest of the platform.
 #include "platform/afx_internal.h"

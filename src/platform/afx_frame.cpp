@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame window: its Qt window sized from the classic outer size, the menu bar and
 // accelerators from the resource script, and command routing to view, document,
 // frame and application.

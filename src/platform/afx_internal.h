@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform-internal side of the application framework: the Qt half of a window and the
 // helpers the framework's sources share.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt key codes to Windows virtual-key codes and back, so the game reads the keys the
 // same on every keyboard layout.
 #include "platform/afx_internal.h"

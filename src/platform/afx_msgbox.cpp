@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: a modal QMessageBox with the application's title, an OK button and
 // the icon of the box's type; tests answer through a hook instead.
 #include "platform/afx_internal.h"

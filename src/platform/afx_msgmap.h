@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time classes and message maps: how a framework class names itself for dynamic
 // creation, and the tables that route window messages and commands to its handlers.
 #pragma once

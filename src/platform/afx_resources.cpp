@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's resource table, registered once before the framework starts, and the
 // lookup by identifier.
 #include "platform/afx_resources.h"

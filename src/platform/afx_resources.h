@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource script as data: menus, accelerators, dialog templates, strings, bitmaps
 // and icons, registered once before the framework starts, and the one lookup by
 // identifier that every kind of resource goes through.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a frame's view shows the board on the screen: the whole scaling factor of the
 // window (its zoom and the screen's pixel density), fullscreen on F11 and Alt+Enter,
 // and the pause when the window loses the focus.

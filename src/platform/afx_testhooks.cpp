@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test hooks that look at windows the way a user sees them: timers, menu states, keys
 // typed on a window, the window's frame and menu bar, and its picture.
 #include "platform/afx_internal.h"

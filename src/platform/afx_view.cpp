@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's window: the display's pixels shown in its client area, keys and paint
 // messages routed to the view, and the window bridge the display draws through.
 #include "platform/afx_internal.h"

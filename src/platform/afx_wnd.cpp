@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows on Qt widgets: handles, geometry, titles, icons, timers and the paint cycle.
 #include "platform/afx_internal.h"
 #include "platform/gdi_qt.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder: the current one when it holds the game's files, else the installed
 // one next to the executable, or the one --data names.
 #include "platform/datadir.h"

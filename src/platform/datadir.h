@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game's data files are: the folder the program works in, chosen before the
 // framework starts so that every relative data path of the game resolves there.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Software DirectDraw: surfaces of 32-bit pixels, nearest-neighbour scaled and
 // colour-keyed blits, device contexts on surfaces, and a clipper that sends blits on
 // the primary surface into a window through the window bridge.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DirectDraw (version 1 interfaces) as the game uses it: software surfaces of 32-bit
 // pixels, scaled and colour-keyed blits, device contexts on surfaces, a clipper that
 // sends blits on the primary surface to a window.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers through the sound module (SDL's game controller API), turned into the
 // key presses the keyboard makes, so the game's own key rules (one turn per step, no reversing, the
 // pause) apply to them unchanged.

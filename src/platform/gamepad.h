@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers as one more source of the view's key presses: the d-pad and the left
 // stick press the arrow keys, Start and A press Enter.
 #pragma once

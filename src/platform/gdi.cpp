@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI device contexts on Qt: contexts on surface pixels, on bitmaps and on painters;
 // memory contexts and bitmap selection; BitBlt and StretchDIBits.
 #include "platform/gdi.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI as the game uses it: device contexts on surfaces and windows, text in GBK,
 // memory device contexts with bitmaps, BitBlt and StretchDIBits.
 #pragma once

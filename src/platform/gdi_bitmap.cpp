@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI bitmaps: 24-bit BMP resources built into the program decoded into bitmaps that
 // memory contexts select; their description and their end.
 #include "platform/gdi.h"

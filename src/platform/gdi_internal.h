@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform-internal side of GDI shared by its sources: the device contexts and bitmaps
 // that handles name, and the pixels a context draws on.
 #pragma once

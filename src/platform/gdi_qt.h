@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform-internal side of GDI in Qt terms: device contexts on a QPainter (a window's
 // paint cycle), the GBK text decoding and the default font.
 #pragma once

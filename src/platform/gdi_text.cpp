@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI text on Qt: GBK bytes decoded (Qt's decoder, else iconv) and drawn in the default
 // font, stamped from a cached coverage mask on pixels or drawn through a painter; the
 // text attributes of a context.

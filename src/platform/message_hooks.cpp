@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boundary hooks: where they are kept, and closing the main window on request.
 #include "platform/message_hooks.h"
 

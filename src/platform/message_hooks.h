@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hooks on the boundary between the window system and the program: the step ticks,
 // keys and commands the windows receive, the start of the application and the pixels
 // handed to a window. Recording and replaying a game sit here.

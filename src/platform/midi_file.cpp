@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parses a Standard MIDI File just far enough to refuse a damaged one (the synthesizer
 // would otherwise accept it and fall silent at once) and to time the song, so the
 // sequencer can report its end when the last bar is over rather than when the

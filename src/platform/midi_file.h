@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sequencer learns from a Standard MIDI File before it plays it: whether the
 // file is whole, and how long it plays up to the end of its last track.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio device behind the multimedia services: the sound module (SDL2_mixer) loaded
 // and opened on first use with one channel for effects and the music stream
 // (FluidSynth) for the sequencer. The

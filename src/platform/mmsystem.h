@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multimedia services the game uses: effect sounds (sndPlaySoundA) and the MCI
 // sequencer for the background music, whose end is posted as MM_MCINOTIFY.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform-internal side of the multimedia services shared by their sources: the audio
 // device in the sound module (SDL2_mixer), the effect channel, the sequencer devices, the song whose end
 // the audio thread reports, and the loader thread that does the slow work once started.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MCI sequencer on the sound module's music stream: open a MIDI file, ask its port, play it
 // to the end with a notification, seek to the start, close.
 #include "platform/mmsystem_internal.h"

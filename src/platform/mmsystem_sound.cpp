@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effect sounds on the mixer's one effect channel: a WAV file named the Windows way, or
 // the default chime; one at a time, looping or waited for as asked.
 #include "platform/mmsystem_internal.h"

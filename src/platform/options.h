@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own command-line options (the additions of this port: data folder,
 // zoom, recordings), read before the framework sees the command line.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF writer on giflib (one palette quantised from the first frame, a colour lookup
 // table for the rest, changed rectangles only) and the PNG writer on Qt.
 #include "platform/picture_output.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing rendered pictures: an animated GIF frame by frame (giflib) and a PNG.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-factor nearest-neighbour enlargement: each source row is widened once and the
 // widened row copied to the k - 1 rows under it.
 #include "platform/pixel_scale.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enlarging a block of 32-bit pixels by a whole factor, nearest neighbour: every pixel
 // becomes a k x k square, so a scaled picture stays as crisp as the original.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel helpers shared by the surfaces and the device contexts: 0x00RRGGBB pixels made
 // from the forms the game hands over, and the nearest-neighbour rule of every scaled copy.
 #pragma once

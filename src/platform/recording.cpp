@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording file: writing it, and reading it back with every field checked.
 #include "platform/recording.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recorded game: what crossed into the game while it was played (settings, level
 // files, keys, step ticks and calendar seconds), and its file format.
 #pragma once

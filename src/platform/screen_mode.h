@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the view's window shows the board on the screen: a whole scaling factor, the
 // switch to fullscreen and back, and the pause when the window loses the focus.
 #pragma once

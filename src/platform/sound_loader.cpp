@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module, found where the program lies and opened once.
 #include "platform/sound_loader.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding and opening the sound module (platform/sound_module.h). It is looked for
 // only where the program itself lies: next to the executable (the build tree), then in
 // the installed library folder, both found from /proc/self/exe. Never from the current

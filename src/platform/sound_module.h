@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module: everything that needs SDL2 and SDL2_mixer (the audio device, the
 // effect channel, the music stream, the game controllers) behind one table of plain
 // functions, built as a library of its own (libtessvan-sound.so) that the program

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The General MIDI sound font: the user's choice, the distribution's default, TimGM6mb.
 #include "platform/soundfont.h"
 

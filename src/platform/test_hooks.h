@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hooks of the platform layer for tests and benchmarks: answers in place of modal boxes
 // and dialogs, fault injection, logs, and views of what the window system shows. The
 // program itself never calls them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process services: Sleep and the calendar through an injectable clock, the screen
 // size, the current directory and data files named with backslashes.
 #include "platform/win.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Basic Windows types and the process services the game uses: Sleep, the calendar clock,
 // the current directory, data files named with backslashes and the screen metrics.
 #pragma once

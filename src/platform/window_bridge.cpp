@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forwards the display layer's window requests to whatever the window layer registered.
 #include "platform/window_bridge.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the display layer needs from the window layer: where a window's client area is
 // on the screen and a way to put pixels into it. Implemented by the window layer.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window system's vocabulary below the framework: window messages, styles, message
 // boxes and posted messages. Services that only report an error or post a notification
 // include this instead of the framework header.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource script: menu, accelerators, dialogs and strings (GBK), plus the bitmaps
 // and icon that the build embeds from src/res.
 #include "Tessvan_rc.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts: the program under test, the source tree, where the
 # screenshots go, a runner file removed on exit, a private state folder, and the X display.
 # The runner, which runs inside the display, sources in_display.bash for its waits.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: how the real window shows the board on a 1920 x 1080 X screen under a
 # window manager: --zoom 2 with every board pixel a 2 x 2 square, F11, Esc and Alt+Enter
 # in and out of fullscreen (factor 3, centred on black, no menu bar, the game going on),

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks how the real window shows the board in an X display: every board pixel a
 k x k square at the window's factor, fullscreen on F11 and Alt+Enter with the board at
 the largest whole factor centred on black and no menu bar, the game going on through

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the runner scripts the end-to-end checks run inside their X display: waiting
 # for the program's windows and for its end. The program's process id is in $pid.
 # (Not named .sh: the test list runs every .sh script here as a check.)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: `cmake --install` into a temporary prefix, moved as a whole elsewhere;
 # the installed files pass their validators and the manual page lists every option of
 # --help; the program started as its desktop entry says, from a home folder, plays on

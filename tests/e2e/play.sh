@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the real program from data/ in an X display: the start screen, a new game
 # steered with the arrow keys, End Game, and Exit from the menu; screenshots are kept
 # (TESSVAN_E2E_OUT, or a temporary directory that is printed).

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real game in an X display with xdotool and checks what the screen shows:
 the start screen's panel, a running game (creature, ball and panel), the bare board after
 End Game, and the end of the program from its menu. Screenshots go to OUT_DIR.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the real program renders a committed recording with no X display at all,
 # to an animated GIF (with its progress line) and to the final picture, which must be the
 # committed one; recordings it cannot play end it with a message and a failure status.

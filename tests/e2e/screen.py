@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end checks share: failing, xdotool, and screenshots of the X screen."""
 import struct
 import subprocess

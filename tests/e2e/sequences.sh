@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the real program in an X display replays a committed game (level 1 passed,
 # the completion text, the wipe, a life lost in level 2) and a watcher sees each on the
 # screen; Esc ends the program. Run idle and again beside two busy processes: a replay

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Watches the real window play a committed recording: level 1 passed, the completion
 text, the wipe into level 2, then a life lost at the divider. Nothing here depends on
 when a key is pressed: the recording fixes the game's course, and the board is grabbed

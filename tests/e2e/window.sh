@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the real program's window in an X display: its title, its place centred
 # on a 1024 x 768 screen, a size the window manager may not change, no minimise or
 # maximise function, a picture on the screen, and a clean end (status 0) when the

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Waits until the window manager of the X display handles events, and fails when it
 does not within TIMEOUT seconds (60 when not given).
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a BMP file's bytes as a built-in bitmap through the sprite loader
 // (LoadBitmap, GetObject, a memory context, BitBlt into a surface), and its picture
 // header and pixel rows through StretchDIBits into a small surface.

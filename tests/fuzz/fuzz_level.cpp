@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a level file's bytes through BuildBoard to the wall list and the
 // board picture, read from a level folder under a temporary working directory.
 #include "LevelFormat.h"

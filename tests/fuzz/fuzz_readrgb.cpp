@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: ReadRgb and the bitmap rearrangements on arbitrary file contents.
 #include "jpeg/JpegFile.h"
 #include "platform/afx.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the recording reader on arbitrary bytes. Whatever it accepts must
 // hold together (events in step order, none past the last step) and write back to
 // bytes it reads the same again.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: GBK text decoded and drawn with TextOutA on a surface's device
 // context, measured with GetTextExtentPoint32A. The first four bytes set the drawing
 // (background mode, character spacing, position); the rest is the text.

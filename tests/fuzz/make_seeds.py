@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the fuzz targets' seeds in seeds/NAME/: small files of each kind the readers
 # meet, taken from the project's own files and generators (the music, the levels, the
 # sprites, every text the program draws or shows), and the ways such files go wrong.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tessvan developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) in a build of
 # its own and runs each in turn: first once over the inputs kept from earlier failures
 # (regressions/NAME), then fuzzing from its seeds for a bounded time. A crash, a

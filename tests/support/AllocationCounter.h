@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaces every plain form of operator new and delete to count the heap allocations
 // made while a test asks for it. Include it in one source of a test program only.
 #pragma once

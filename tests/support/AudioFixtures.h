@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small sound and MIDI files written on the spot, and a capture of what the mixer
 // plays through SDL's disk audio driver.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot that plays the shipped levels: turn-sparing ways to the ball, keeping
 // its tail in reach; shared by the playthrough and the recorded games.
 #pragma once

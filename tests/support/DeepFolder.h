@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chain of folders below the current directory, deeper than a path may be long.
 #pragma once
 

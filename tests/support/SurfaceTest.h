@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test fixture owning a DirectDraw object and every surface a test makes from it,
 // all released when the test ends.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Off-screen surfaces for tests and benchmarks, described as the game describes its own.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared setup of the view tests: a working directory with open levels, the expected
 // ball of the current second, laying out the creature, and surface comparisons.
 #pragma once

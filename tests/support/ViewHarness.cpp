@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless harness: the program's own frame and view on a virtual clock, message
 // boxes recorded, temporary directories and the project's data directory.
 #include "support/ViewHarness.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real frame and view headless (offscreen Qt) on a virtual clock, with
 // message boxes recorded instead of shown.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry: headless window system, the program's resources, no blocking boxes.
 #include "platform/afx.h"
 #include "platform/test_hooks.h"
