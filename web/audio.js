@@ -160,7 +160,7 @@ export class GameAudio {
     node.loop = loop;
     node.connect(this.effectBus);
     node.start(0, Math.max(0, offset));
-    const effect = { node, name };
+    const effect = { node, name, offset: Math.max(0, offset) };
     node.onended = () => { if (this.effect === effect) this.effect = null; };
     this.effect = effect;
     this.heard.effects++;
@@ -228,6 +228,7 @@ export class GameAudio {
       master: levelOf(this.analysers.master, this.scratch),
       state: this.ctx.state,
       effect: this.effect ? this.effect.name : null,
+      effectOffset: this.effect ? this.effect.offset : null,
       musicPlaying: !!(this.music && this.music.started),
     };
   }
