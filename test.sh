@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Tessvan developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tessvan (installing what it needs) and runs every test: the unit tests, the
-# end-to-end checks in a real X window and the fuzz targets; then the unit tests once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the Debian
-# package and checks it with lintian.
+# end-to-end checks in a real X window and the fuzz targets; the web page's tests in
+# headless Chromium; then the unit tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then builds the Debian package and checks it with lintian.
 set -uo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh --test || exit 1
@@ -38,6 +38,24 @@ echo "== tests"
 (cd build && ctest --output-on-failure -j2 --timeout 600) 2>&1 | tee build/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 count build/ctest.log
+
+echo "== the web page in headless Chromium"
+# Node's test runner closes with "# pass N" and "# fail N".
+count_node() {
+  local p f
+  p=$(grep -E '^# pass [0-9]+' "$1" | tail -n 1 | awk '{print $3}')
+  f=$(grep -E '^# fail [0-9]+' "$1" | tail -n 1 | awk '{print $3}')
+  if [ -z "$p" ] || [ -z "$f" ]; then
+    failed=$((failed + 1))
+    return
+  fi
+  passed=$((passed + p))
+  failed=$((failed + f))
+}
+mkdir -p build-web
+node --test --test-reporter=tap tests/web/*.test.mjs 2>&1 | tee build-web/node-test.log
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+count_node build-web/node-test.log
 
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSVAN_SANITIZE=ON -DTESSVAN_BENCH=OFF -DTESSVAN_WERROR=ON \

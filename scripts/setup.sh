@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Tessvan developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Tessvan needs, when missing: to build and play it, and
-# with --test also to test it and to build and check its package.
+# with --test also to test it and to build and check its package, and the web page's
+# npm packages (package-lock.json, with npm ci) for its tests in Chromium.
 # usage: scripts/setup.sh [--test]
 set -euo pipefail
 
@@ -23,6 +24,7 @@ TEST_PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick sox openbox
   dpkg-dev lintian desktop-file-utils appstream man-db
+  chromium nodejs
 )
 
 case "${1:-}" in
@@ -37,9 +39,26 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# Debian's npm, unless the installed Node.js brings its own.
+if [ "${1:-}" = --test ] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
+
+# The page's npm packages, exactly as locked, when the lock file changed since the last
+# install.
+npm_packages() {
+  [ "${1:-}" = --test ] || return 0
+  local root
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  if ! cmp -s "$root/package-lock.json" "$root/node_modules/.package-lock.json.installed"; then
+    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error) || return 1
+    cp "$root/package-lock.json" "$root/node_modules/.package-lock.json.installed"
+  fi
+}
 
 if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+  npm_packages "${1:-}"
+  exit $?
 fi
 
 echo "Installing: ${missing[*]}"
@@ -54,3 +73,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+npm_packages "${1:-}"

@@ -10,15 +10,14 @@ import { readFile } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
-import { serve, launch, until } from "./harness.mjs";
+import { serve, launch, until, stagePage } from "./harness.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const site = join(root, "build-web", "page-test");
 let server, chrome;
 const data = {};
 
 before(async () => {
-  execFileSync("node", [join(root, "web", "stage.mjs"), site], { stdio: "inherit" });
+  const site = stagePage("audio");
   for (const f of ["sound/Eat.wav", "sound/gameover.wav", "sound/pass.wav", "music/music.mid"])
     data[f] = Array.from(await readFile(join(root, "data", f)));
   server = await serve(site);

@@ -6,6 +6,7 @@ import http from "node:http";
 import { readFile, mkdtemp, rm, stat } from "node:fs/promises";
 import { join, extname, normalize, resolve } from "node:path";
 import { tmpdir } from "node:os";
+import { execFileSync } from "node:child_process";
 import puppeteer from "puppeteer-core";
 
 const TYPES = {
@@ -64,4 +65,12 @@ export async function launch(extraArgs = []) {
 export async function until(page, fn, arg, ms = 10000) {
   const handle = await page.waitForFunction(fn, { timeout: ms, polling: 50 }, arg);
   return handle.jsonValue();
+}
+
+// Stages the page (web/stage.mjs) into a folder of build-web/ of the caller's own.
+export function stagePage(name) {
+  const root = join(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "..", "..");
+  const site = join(root, "build-web", `page-test-${name}`);
+  execFileSync(process.execPath, [join(root, "web", "stage.mjs"), site], { stdio: "inherit" });
+  return site;
 }

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's own parts in headless Chromium, on the page without the program
 // (?game=none): the program's side is played by small stand-ins that record what the
-// page asks of it. Run: node --test tests/web/page.test.mjs (after npm ci; the site is
-// staged into build-web/page-test).
+// page asks of it. Run: node --test tests/web/page.test.mjs (after npm ci; the page is
+// staged into build-web/page-test-page).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdtemp, readdir, rm } from "node:fs/promises";
@@ -11,10 +11,9 @@ import { execFileSync } from "node:child_process";
 import { join, dirname } from "node:path";
 import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
-import { serve, launch, until } from "./harness.mjs";
+import { serve, launch, until, stagePage } from "./harness.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const site = join(root, "build-web", "page-test");
 let server;
 let chrome;
 
@@ -51,7 +50,7 @@ const SETTINGS = {
 };
 
 before(async () => {
-  execFileSync("node", [join(root, "web", "stage.mjs"), site], { stdio: "inherit" });
+  const site = stagePage("page");
   server = await serve(site);
   chrome = await launch();
 });

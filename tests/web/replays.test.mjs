@@ -10,14 +10,13 @@ import { execFileSync } from "node:child_process";
 import { join, dirname } from "node:path";
 import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
-import { serve, launch, until } from "./harness.mjs";
+import { serve, launch, until, stagePage } from "./harness.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const site = join(root, "build-web", "page-test");
 let server, chrome, golden;
 
 before(async () => {
-  execFileSync("node", [join(root, "web", "stage.mjs"), site], { stdio: "inherit" });
+  const site = stagePage("replays");
   golden = await readFile(join(root, "tests", "golden", "replay_game_over.tvr"));
   server = await serve(site);
   chrome = await launch();
