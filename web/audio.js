@@ -76,18 +76,25 @@ export class GameAudio {
   constructor(options = {}) {
     this.now = options.now || (() => performance.now());
     this.loadSynthImpl = options.loadSynth || null;
-    const Ctx = globalThis.AudioContext || globalThis.webkitAudioContext;
-    this.ctx = Ctx ? new Ctx({ latencyHint: "interactive" }) : null;
     this.buffers = new Map();
-    this.effect = null;          // {node, name} sounding now
+    this.effect = null;          // {node, name, offset} sounding now
     this.pendingEffect = null;   // {buffer, loop, at, name} asked for before sound started
     this.music = null;           // {bytes, at, onEnd} the music that should be playing
     this.synth = null;
     this.synthLoading = null;
     this.started = false;
-    this.heard = { music: 0, effects: 0 };
-    if (!this.ctx) return;
-    const c = this.ctx;
+    this._ctx = undefined;
+  }
+
+  // The audio context and its buses, made when first needed (after the first frame,
+  // or at the first sound or key), so that opening the audio device does not delay
+  // the page's first picture.
+  get ctx() {
+    if (this._ctx !== undefined) return this._ctx;
+    const Ctx = globalThis.AudioContext || globalThis.webkitAudioContext;
+    this._ctx = Ctx ? new Ctx({ latencyHint: "interactive" }) : null;
+    if (!this._ctx) return null;
+    const c = this._ctx;
     this.master = c.createGain();
     this.musicBus = c.createGain();
     this.effectBus = c.createGain();
@@ -102,6 +109,7 @@ export class GameAudio {
     this.effectBus.connect(this.master);
     this.master.connect(c.destination);
     this.scratch = new Float32Array(2048);
+    return c;
   }
 
   // The first key or click: sound may start. Called from the gesture's own handler.
@@ -163,7 +171,6 @@ export class GameAudio {
     const effect = { node, name, offset: Math.max(0, offset) };
     node.onended = () => { if (this.effect === effect) this.effect = null; };
     this.effect = effect;
-    this.heard.effects++;
   }
 
   stopEffect() {

@@ -102,6 +102,7 @@ globalThis.TessvanPage = {
     if (firstFrameSeen) return;
     firstFrameSeen = true;
     performance.mark("tessvan-first-frame");
+    requestAnimationFrame(() => requestAnimationFrame(() => performance.mark("tessvan-first-paint")));
     // The sound font is loaded once the board is on the screen, as on the desktop.
     setTimeout(() => audio.loadSynth(), 0);
   },

@@ -40,5 +40,9 @@ for (const [pkg, name] of [["spessasynth_lib", "LICENSE"], ["spessasynth_core", 
   const src = join(root, "node_modules", pkg, name);
   if (existsSync(src)) copyFileSync(src, join(site, "lib", `${pkg}.LICENSE`));
 }
-if (existsSync(font)) copyFileSync(font, join(site, "sf2", "TimGM6mb.sf2"));
+if (existsSync(font)) {
+  copyFileSync(font, join(site, "sf2", "TimGM6mb.sf2"));
+  const copyright = "/usr/share/doc/timgm6mb-soundfont/copyright";
+  if (existsSync(copyright)) copyFileSync(copyright, join(site, "sf2", "TimGM6mb.copyright"));
+}
 else console.error(`stage: no sound font at ${font}: the page's music stays silent`);
