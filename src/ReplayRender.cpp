@@ -35,15 +35,31 @@ CReplayRenderer::CReplayRenderer(const std::string& strPath, FILE* pProgress)
     m_pending.assign((size_t)kBoardWidth * kBoardHeight, 0);
 }
 
+bool CReplayRenderer::Begin(std::string& error)
+{
+    if (m_bOpen)
+        return true;
+    if (!m_strError.empty()) {
+        error = m_strError;
+        return false;
+    }
+    const bool bOpened = m_bPng ? m_png.Open(m_strPath, m_strError)
+                                : m_gif.Open(m_strPath, kBoardWidth, kBoardHeight, m_strError);
+    if (!bOpened) {
+        error = m_strError;
+        return false;
+    }
+    m_bOpen = true;
+    return true;
+}
+
 void CReplayRenderer::Flush(uint64_t nUntilMs)
 {
     if (!m_bHavePending || m_bPng || !m_strError.empty())
         return;
-    if (!m_bOpen) {
-        if (!m_gif.Open(m_strPath, kBoardWidth, kBoardHeight, m_pending.data(), m_strError))
-            return;
-        m_bOpen = true;
-    }
+    std::string error;
+    if (!Begin(error))
+        return;
     // Delays in whole hundredths measured from the start, so rounding never adds up.
     const int nDelayCs = (int)((nUntilMs - m_nStartMs) / 10 - (m_nPendingMs - m_nStartMs) / 10);
     if (m_gif.AddFrame(m_pending.data(), nDelayCs, m_strError))
@@ -80,8 +96,11 @@ bool CReplayRenderer::Finish(std::string& error)
         error = "the replay showed no picture";
         return false;
     }
-    if (m_bPng)
-        return platform::WritePng(m_strPath, m_pending.data(), kBoardWidth, kBoardHeight, error);
+    if (m_bPng) {
+        if (!Begin(error))
+            return false;
+        return platform::WritePng(m_png, m_pending.data(), kBoardWidth, kBoardHeight, error);
+    }
     Flush(m_nPendingMs + kFinalHoldCs * 10);
     if (m_strError.empty())
         m_gif.Close(m_strError);

@@ -16,6 +16,9 @@ public:
     // A name ending in ".png" (any case) makes a PNG, anything else a GIF.
     explicit CReplayRenderer(const std::string& strPath, FILE* pProgress = NULL);
 
+    // Checks the picture file's name and opens it; done by the first picture otherwise.
+    // Nothing appears at the name before Finish succeeds.
+    bool Begin(std::string& error);
     void OnPresent(const uint32_t* pPixels, uint64_t nTimeMs) override;
     void OnStep(uint32_t nStep, uint32_t nSteps, const uint32_t* pPixels) override;
     // Writes what is still pending and closes the file.
@@ -31,6 +34,7 @@ private:
     bool m_bPng = false;
     FILE* m_pProgress;
     platform::GifWriter m_gif;
+    platform::FileWriter m_png;
     bool m_bOpen = false;
     std::string m_strError;
     std::vector<uint32_t> m_pending; // the picture shown since m_nPendingMs

@@ -7,12 +7,14 @@
 #include "Tessvan.h"
 #include "platform/afx.h"
 #include "platform/datadir.h"
+#include "platform/file_io.h"
 #include "platform/message_hooks.h"
 #include "platform/mmsystem.h"
 #include "platform/options.h"
 #include "platform/window_bridge.h"
 #include "res/Tessvan_rc.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,7 @@
 namespace {
 
 platform::Recording g_replay;
+std::string g_strReplayError; // why the recording cannot be played, told once the window is up
 
 // Where the last finished game is kept: $XDG_STATE_HOME/tessvan, else ~/.local/state/tessvan.
 std::string LastGamePath()
@@ -57,6 +60,8 @@ int StartReplay()
     const ProgramOptions& options = TheProgramOptions();
     const bool bRender = !options.renderFile.empty();
     std::string error;
+    if (!g_strReplayError.empty())
+        return RefuseReplay(g_strReplayError, !bRender);
     if (!CheckRecordedLevels(g_replay, error))
         return RefuseReplay(error, !bRender);
 
@@ -70,6 +75,10 @@ int StartReplay()
     AfxGetApp()->m_pMainWnd->ShowWindow(SW_HIDE);
     platform::VirtualClock clock;
     CReplayRenderer renderer(options.renderFile, stderr);
+    if (!renderer.Begin(error)) {
+        fprintf(stderr, "tessvan: %s\n", error.c_str());
+        return 1;
+    }
     CGamePlayer player(g_replay);
     if (!player.Render(clock, renderer, error) || !renderer.Finish(error)) {
         fprintf(stderr, "\ntessvan: cannot render %s: %s\n", options.replayFile.c_str(), error.c_str());
@@ -99,6 +108,8 @@ int main(int argc, char** argv)
     case OptionsResult::Run:
         break;
     }
+    // A file-size limit fails the write, which then says so, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The game names its data files relative to the folder it works in.
     if (!platform::EnterDataFolder(options, platform::ExecutablePath(), TESSVAN_DATA_FROM_BIN, error)) {
         std::fprintf(stderr, "tessvan: %s\n", error.c_str());
@@ -110,9 +121,16 @@ int main(int argc, char** argv)
 
     CGameRecorder recorder;
     if (!options.replayFile.empty()) {
-        if (!platform::LoadRecording(options.replayFile, g_replay, error)) {
+        platform::FileIdentity replayFile;
+        if (platform::LoadRecording(options.replayFile, g_replay, error, &replayFile)) {
+            // What this run reads is never what it writes.
+            platform::KeepFromWriters(replayFile);
+        } else if (!options.renderFile.empty()) {
             std::fprintf(stderr, "tessvan: cannot play %s: %s\n", options.replayFile.c_str(), error.c_str());
             return 1;
+        } else {
+            // In the window the refusal is shown in a box, as a level that differs is.
+            g_strReplayError = error;
         }
         // Rendering needs no screen: Qt draws off-screen and no sound is heard.
         if (!options.renderFile.empty()) {

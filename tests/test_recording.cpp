@@ -61,12 +61,6 @@ void ExpectSame(const Recording& a, const Recording& b)
     }
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
@@ -80,28 +74,12 @@ TEST(RecordingFile, ASavedRecordingLoadsBackFieldForFieldIntoFoldersMadeForIt)
     const std::string path = tmp.file("state/tessvan/last.tvr");
     std::string error;
     ASSERT_TRUE(platform::SaveRecording(path, SampleRecording(), error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.file("state/tessvan")),
+                            std::filesystem::directory_iterator()),
+              1);
     Recording back;
     ASSERT_TRUE(platform::LoadRecording(path, back, error)) << error;
     ExpectSame(SampleRecording(), back);
-}
-
-TEST(RecordingFile, AFailedSaveKeepsThePreviousRecording)
-{
-    TempDir tmp;
-    const std::string path = tmp.file("last.tvr");
-    std::string error;
-    ASSERT_TRUE(platform::SaveRecording(path, SampleRecording(), error)) << error;
-    const std::vector<uint8_t> before = ReadAll(path);
-    // The temporary file cannot be made: a folder stands in its place.
-    std::filesystem::create_directory(path + ".part");
-    std::filesystem::create_directory(path + ".part/x");
-    Recording other = SampleRecording();
-    other.steps = 5;
-    other.events.clear();
-    EXPECT_FALSE(platform::SaveRecording(path, other, error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    EXPECT_EQ(ReadAll(path), before);
 }
 
 TEST(RecordingFile, DamagedRecordingsAreRefusedSayingWhatIsWrong)

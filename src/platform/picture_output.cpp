@@ -4,16 +4,13 @@
 // table for the rest, changed rectangles only) and the PNG writer on Qt.
 #include "platform/picture_output.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -34,6 +31,8 @@ int Index15(uint32_t rgb)
 } // namespace
 
 struct GifWriter::Impl {
+    FileWriter file;
+    std::string fileError; // why the file took no more bytes
     GifFileType* gif = nullptr;
     int width = 0;
     int height = 0;
@@ -45,8 +44,26 @@ struct GifWriter::Impl {
 
     bool Fail(int code, std::string& error)
     {
-        error = std::string("GIF: ") + GifErrorString(code);
+        // A failed write says why in the system's words; giflib's own text is for the rest.
+        error = !fileError.empty() ? fileError : "cannot write " + file.Path() + ": GIF: " + GifErrorString(code);
+        Discard();
         return false;
+    }
+    void Discard()
+    {
+        if (gif) {
+            int code = 0;
+            EGifCloseFile(gif, &code);
+            gif = nullptr;
+        }
+        file.Abandon();
+    }
+    static int Output(GifFileType* gif, const GifByteType* bytes, int size)
+    {
+        auto* self = static_cast<Impl*>(gif->UserData);
+        if (!self->fileError.empty() || !self->file.Write(bytes, (size_t)size, self->fileError))
+            return 0;
+        return size;
     }
     bool Fail(std::string& error) { return Fail(gif ? gif->Error : E_GIF_ERR_WRITE_FAILED, error); }
 
@@ -98,46 +115,47 @@ GifWriter::GifWriter() : m(std::make_unique<Impl>()) {}
 
 GifWriter::~GifWriter()
 {
-    if (m->gif) {
-        int code = 0;
-        EGifCloseFile(m->gif, &code);
-    }
+    m->Discard();
 }
 
-bool GifWriter::Open(const std::string& path, int width, int height, const uint32_t* firstFrame, std::string& error)
+bool GifWriter::Open(const std::string& path, int width, int height, std::string& error)
 {
-    // Opened here so the file gets the usual permissions, not giflib's owner-only ones.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + strerror(errno);
+    m->Discard();
+    m->fileError.clear();
+    m->first = true;
+    if (!m->file.Open(path, error))
         return false;
-    }
     int code = 0;
-    m->gif = EGifOpenFileHandle(fd, &code);
-    if (!m->gif) {
-        close(fd);
+    m->gif = EGifOpen(m.get(), Impl::Output, &code);
+    if (!m->gif)
         return m->Fail(code, error);
-    }
     m->width = width;
     m->height = height;
-    m->BuildPalette(firstFrame);
-    EGifSetGifVersion(m->gif, true);
-    ColorMapObject* map = GifMakeMapObject(256, m->palette.data());
-    const int put = map ? EGifPutScreenDesc(m->gif, width, height, 8, 0, map) : GIF_ERROR;
-    GifFreeMapObject(map);
-    if (put != GIF_OK)
-        return m->Fail(error);
-    // Shown over and over, as animated pictures are.
-    static const char kLoop[] = "NETSCAPE2.0";
-    const uint8_t loop[3] = {1, 0, 0};
-    if (EGifPutExtensionLeader(m->gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-        EGifPutExtensionBlock(m->gif, 11, kLoop) != GIF_OK || EGifPutExtensionBlock(m->gif, 3, loop) != GIF_OK ||
-        EGifPutExtensionTrailer(m->gif) != GIF_OK)
-        return m->Fail(error);
     m->shown.assign((size_t)width * height, 0);
     m->next.resize((size_t)width * height);
     return true;
 }
+
+namespace {
+
+// The screen with its one palette, and the animation's loop.
+bool PutHeader(GifFileType* gif, int width, int height, std::vector<GifColorType>& palette)
+{
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* map = GifMakeMapObject(256, palette.data());
+    const int put = map ? EGifPutScreenDesc(gif, width, height, 8, 0, map) : GIF_ERROR;
+    GifFreeMapObject(map);
+    if (put != GIF_OK)
+        return false;
+    // Shown over and over, as animated pictures are.
+    static const char kLoop[] = "NETSCAPE2.0";
+    const uint8_t loop[3] = {1, 0, 0};
+    return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+           EGifPutExtensionBlock(gif, 11, kLoop) == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
+           EGifPutExtensionTrailer(gif) == GIF_OK;
+}
+
+} // namespace
 
 bool GifWriter::AddFrame(const uint32_t* pixels, int delayCs, std::string& error)
 {
@@ -145,6 +163,11 @@ bool GifWriter::AddFrame(const uint32_t* pixels, int delayCs, std::string& error
     if (!g.gif) {
         error = "GIF: not open";
         return false;
+    }
+    if (g.first) {
+        g.BuildPalette(pixels);
+        if (!PutHeader(g.gif, g.width, g.height, g.palette))
+            return g.Fail(error);
     }
     const int w = g.width, h = g.height;
     int left = w, top = h, right = -1, bottom = -1;
@@ -192,25 +215,39 @@ bool GifWriter::Close(std::string& error)
     m->gif = nullptr;
     if (closed != GIF_OK)
         return m->Fail(code, error);
-    return true;
+    return m->file.Commit(error);
 }
 
-bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error)
+bool WritePng(FileWriter& file, const uint32_t* pixels, int width, int height, std::string& error)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         memcpy(image.scanLine(y), pixels + (size_t)y * width, (size_t)width * 4);
-    if (!image.save(QString::fromStdString(path), "PNG")) {
-        error = "cannot write " + path;
+    // Made in memory and written by our own writer, so the name stays the bytes it was given.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        file.Abandon();
+        error = "cannot write " + file.Path() + ": the picture could not be made into a PNG";
         return false;
     }
-    return true;
+    return file.Write(bytes.constData(), (size_t)bytes.size(), error) && file.Commit(error);
+}
+
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error)
+{
+    FileWriter file;
+    return file.Open(path, error) && WritePng(file, pixels, width, height, error);
 }
 
 bool ReadPicture(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height)
 {
+    OutsideFile file;
+    if (!ReadOutsideFile(path, 256u << 20, file))
+        return false;
     QImage image;
-    if (!image.load(QString::fromStdString(path)))
+    if (!image.loadFromData(file.bytes.data(), (int)file.bytes.size()))
         return false;
     image = image.convertToFormat(QImage::Format_RGB32);
     width = image.width();

@@ -3,11 +3,10 @@
 // The recording file: writing it, and reading it back with every field checked.
 #include "platform/recording.h"
 
-#include <cerrno>
+#include "platform/file_io.h"
+
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace platform {
 
@@ -252,51 +251,26 @@ bool ParseRecording(const uint8_t* data, size_t size, Recording& r, std::string&
     return true;
 }
 
-bool LoadRecording(const std::string& path, Recording& recording, std::string& error)
+bool LoadRecording(const std::string& path, Recording& recording, std::string& error, FileIdentity* identity)
 {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return Fail(error, "it cannot be opened (" + std::string(strerror(errno)) + ")");
-    std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    size_t n;
-    // Reads at most one byte past the bound, whatever the file claims its size is.
-    while ((n = fread(block, 1, sizeof block, f)) > 0) {
-        bytes.insert(bytes.end(), block, block + n);
-        if (bytes.size() > kMaxRecordingBytes)
-            break;
+    OutsideFile file;
+    if (!ReadOutsideFile(path, kMaxRecordingBytes, file)) {
+        recording = Recording();
+        if (file.refusal == ReadRefusal::TooLarge)
+            return Fail(error, "it is too large to be a recording (" + std::to_string(file.size) + " bytes)");
+        return Fail(error, file.error);
     }
-    const bool readError = ferror(f) != 0;
-    fclose(f);
-    if (readError)
-        return Fail(error, "it cannot be read");
-    return ParseRecording(bytes.data(), bytes.size(), recording, error);
+    if (identity)
+        *identity = file.identity;
+    return ParseRecording(file.bytes.data(), file.bytes.size(), recording, error);
 }
 
 bool SaveRecording(const std::string& path, const Recording& recording, std::string& error)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ec);
-    const std::string temp = path + ".part";
+    if (!MakeParentFolders(path, error))
+        return false;
     const std::vector<uint8_t> bytes = SerializeRecording(recording);
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f)
-        return Fail(error, "cannot write " + temp + ": " + strerror(errno));
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int savedErrno = errno;
-    if (fclose(f) != 0 || !written) {
-        fs::remove(temp, ec);
-        return Fail(error, "cannot write " + temp + ": " + strerror(written ? errno : savedErrno));
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return Fail(error, "cannot save " + path + ": " + ec.message());
-    }
-    return true;
+    return WriteWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 RecordedLevel DescribeLevelFile(uint32_t level, const std::string& path)

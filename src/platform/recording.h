@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct FileIdentity;
+
 // Version 1 of the file; a reader refuses any other.
 constexpr uint32_t kRecordingVersion = 1;
 // No game comes near this; anything bigger is not a recording of ours.
@@ -53,10 +55,11 @@ std::vector<uint8_t> SerializeRecording(const Recording& recording);
 // Reads a recording from bytes; on failure `error` holds one line saying what is wrong.
 bool ParseRecording(const uint8_t* data, size_t size, Recording& recording, std::string& error);
 
-// File forms of the two above. Saving writes a temporary file next to the target and
-// renames it, so a failed save leaves the previous recording whole; missing folders
-// are made.
-bool LoadRecording(const std::string& path, Recording& recording, std::string& error);
+// File forms of the two above. Loading reads only a regular file of at most
+// kMaxRecordingBytes; `identity`, when given, receives the file read. Saving writes the
+// file whole or not at all (platform/file_io.h); missing folders are made.
+bool LoadRecording(const std::string& path, Recording& recording, std::string& error,
+                   FileIdentity* identity = nullptr);
 bool SaveRecording(const std::string& path, const Recording& recording, std::string& error);
 
 // 64-bit FNV-1a of a block of bytes.
