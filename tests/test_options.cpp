@@ -52,6 +52,9 @@ TEST(ProgramOptionsTest, FilesAndQtFlagsAreLeftForTheFramework)
     EXPECT_EQ(p.error, " rest:/tmp/game.tsv");
     p = Parse({"-platform", "offscreen"});
     EXPECT_EQ(p.error, " rest:-platform");
+    p = Parse({"-style=fusion"});
+    EXPECT_EQ(p.result, OptionsResult::Run);
+    EXPECT_EQ(p.error, " rest:-style=fusion");
     p = Parse({"--", "--zoom"});
     EXPECT_EQ(p.result, OptionsResult::Run);
     EXPECT_EQ(p.error, " rest:--zoom");
@@ -60,6 +63,7 @@ TEST(ProgramOptionsTest, FilesAndQtFlagsAreLeftForTheFramework)
 TEST(ProgramOptionsTest, HelpAndVersionWin)
 {
     EXPECT_EQ(Parse({"--help"}).result, OptionsResult::Help);
+    EXPECT_EQ(Parse({"-h"}).result, OptionsResult::Help);
     EXPECT_EQ(Parse({"--version"}).result, OptionsResult::Version);
     EXPECT_NE(ProgramUsage("tessvan").find("--data DIR"), std::string::npos);
 }
@@ -69,6 +73,7 @@ TEST(ProgramOptionsTest, MistakesAreOneLineErrors)
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"}, {"--zoom"}, {"--zoom", "0"}, {"--zoom", "9"}, {"--zoom", "2x"},
         {"--data"}, {"--data="}, {"--render", "x.gif"}, {"--zoomy"},
+        {"-x"}, {"-platform"}, {"-zoom", "2"},
     };
     for (const auto& c : cases) {
         Parsed p = Parse(c);

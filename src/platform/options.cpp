@@ -5,10 +5,62 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 ProgramOptions g_options;
+
+// The single-dash options Qt reads itself; the first group takes a value.
+const char* const kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                                           "stylesheet", "session", "display", "geometry", "name", "title",
+                                           "visual", "ncols", "cmap", "fn", "font", "bg", "background", "fg",
+                                           "foreground", "btn", "button", "im", "inputstyle"};
+const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability",
+                                "qmljsdebugger"};
+
+bool IsOneOf(const std::string& name, const char* const* list, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (name == list[i])
+            return true;
+    }
+    return false;
+}
+
+// A single-dash argument: help, an option of Qt's (kept with its value for Qt), or a
+// mistake. False with `error` for a mistake.
+bool TakeSingleDash(int argc, char** argv, int& i, ProgramOptions& options, std::string& error)
+{
+    const char* arg = argv[i];
+    std::string name = arg + 1;
+    const size_t equals = name.find('=');
+    const bool hasValue = equals != std::string::npos;
+    if (hasValue)
+        name.resize(equals);
+    if (name == "h" || name == "help") {
+        options.help = true;
+        return true;
+    }
+    if (IsOneOf(name, kQtFlags, std::size(kQtFlags))) {
+        options.rest.push_back(argv[i]);
+        return true;
+    }
+    if (IsOneOf(name, kQtOptionsWithValue, std::size(kQtOptionsWithValue))) {
+        options.rest.push_back(argv[i]);
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                error = std::string("option ") + arg + " needs a value";
+                return false;
+            }
+            options.rest.push_back(argv[++i]);
+        }
+        return true;
+    }
+    error = std::string("unknown option ") + arg + " (try --help)";
+    return false;
+}
 
 bool TakeValue(int argc, char** argv, int& i, const char* arg, const char* name, std::string& value,
                std::string& error)
@@ -44,8 +96,13 @@ OptionsResult ParseProgramOptions(int argc, char** argv, ProgramOptions& options
     bool onlyFiles = false;
     for (int i = 1; i < argc; ++i) {
         char* arg = argv[i];
-        if (onlyFiles || arg[0] != '-' || arg[1] != '-') {
+        if (onlyFiles || arg[0] != '-' || arg[1] == '\0') {
             options.rest.push_back(arg);
+            continue;
+        }
+        if (arg[1] != '-') {
+            if (!TakeSingleDash(argc, argv, i, options, error))
+                return OptionsResult::Error;
             continue;
         }
         if (std::strcmp(arg, "--") == 0) {
@@ -109,7 +166,7 @@ std::string ProgramUsage(const char* programName)
            "  --replay FILE    play back a recording\n"
            "  --render OUT     with --replay: render it to OUT.gif (animated) or OUT.png\n"
            "                   (the last frame) without a window\n"
-           "  --help           show this text\n"
+           "  --help, -h       show this text\n"
            "  --version        show the version\n"
            "\n"
            "keys:\n"

@@ -21,8 +21,10 @@ struct ProgramOptions {
 enum class OptionsResult { Run, Help, Version, Error };
 
 // Parses argv. Long options are ours ("--name VALUE" or "--name=VALUE"); an unknown one is
-// an error. Single-dash arguments are left for Qt, and anything else (a document path,
-// "/"-rooted paths included) is kept for the framework. On Error, `error` holds one line.
+// an error. Of the single-dash arguments, -h is --help, Qt's own options (-platform NAME,
+// -style NAME, -reverse ...) are left for Qt with their values, and any other is an
+// error; anything else (a document path, "/"-rooted paths included, and "-") is kept for
+// the framework. On Error, `error` holds one line.
 OptionsResult ParseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error);
 
 // The usage text that --help prints.
