@@ -50,6 +50,14 @@ TEST(SoundModule, RefusesWhatIsNotASoundModule)
 {
     ScratchDir dir;
     WriteBytes(dir.File("text.so"), {'n', 'o', 't', ' ', 'E', 'L', 'F', '\n'});
+    // The program's own module cut short, as a full disk or a torn install leaves it:
+    // mapped as it is, it would kill the program with SIGBUS.
+    const auto paths = platform::SoundModulePaths(std::filesystem::read_symlink("/proc/self/exe").string(), "");
+    ASSERT_EQ(paths.size(), 1u);
+    std::filesystem::copy_file(paths[0], dir.File("cut4k.so"));
+    std::filesystem::resize_file(dir.File("cut4k.so"), 4096);
+    std::filesystem::copy_file(paths[0], dir.File("cut-headers.so"));
+    std::filesystem::resize_file(dir.File("cut-headers.so"), 100); // inside the program headers
     Dl_info libc{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::fputs), &libc), 0);
     struct Case {
@@ -60,6 +68,8 @@ TEST(SoundModule, RefusesWhatIsNotASoundModule)
         {dir.File(""), "not a regular file"},
         {dir.File("text.so"), "text.so"},
         {libc.dli_fname, "not a Tessvan sound module"},
+        {dir.File("cut4k.so"), "cut short"},
+        {dir.File("cut-headers.so"), "cut short"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -68,8 +78,6 @@ TEST(SoundModule, RefusesWhatIsNotASoundModule)
     }
 
     // The one built with the program lies next to it, as in the build tree.
-    const auto paths = platform::SoundModulePaths(std::filesystem::read_symlink("/proc/self/exe").string(), "");
-    ASSERT_EQ(paths.size(), 1u);
     std::string error;
     const TessvanSoundTable* table = platform::OpenSoundModule(paths[0], error);
     ASSERT_NE(table, nullptr) << error;

@@ -20,8 +20,12 @@ inline constexpr const char* kSoundModuleFile = "libtessvan-sound.so";
 // program's folder) under it. Empty without an absolute path.
 std::vector<std::string> SoundModulePaths(const std::string& executablePath, const std::string& fromBin);
 
+// Whether the file at `path` is a whole ELF library: every file range its program
+// headers name lies inside the file. False with `why` otherwise.
+bool IsWholeLibrary(const std::string& path, std::string& why);
+
 // Opens the module at `path` and returns its table; null with a one-line `error` when
-// the file is missing, is no library, exports no table or one of another version.
+// the file is missing, is no library or one cut short, exports no table or one of another version.
 const TessvanSoundTable* OpenSoundModule(const std::string& path, std::string& error);
 
 // The module of this program, opened on the first call from whichever thread; null when
