@@ -363,11 +363,16 @@ bool CGamePlayer::Render(platform::VirtualClock& clock, CReplaySink& sink, std::
         m_bInjecting = false;
         // A tick that fell due during a pause comes as soon as the pause is over.
         nDue = std::max(nTick + m_rec.stepMs, clock.MonotonicMs());
-        sink.OnStep(m_nTicks, m_rec.steps, m_canvas.data());
+        // The file's step count is not trusted beyond the game's own end: a game that is
+        // over takes no more steps, however many the recording claims.
+        const bool bOver = !m_pView->m_bPlaying;
+        sink.OnStep(m_nTicks, bOver ? m_nTicks : m_rec.steps, m_canvas.data());
         if (m_bOutOfStep) {
             error = "the game took another course than the recorded one at step " + std::to_string(m_nTicks);
             bOk = false;
         }
+        if (bOver)
+            break;
     }
     if (bOk) {
         const bool bWon = m_pView->m_nLevel == 0;

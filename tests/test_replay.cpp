@@ -156,3 +156,40 @@ TEST(Replay, RecordingStepsKeysAndCalendarReadsAllocatesNothingWhileTheListHasRo
     EXPECT_EQ(recorder.m_last.steps, 1000u);
     EXPECT_EQ(recorder.m_last.events.size(), 2000u + 1); // and the read New Game made
 }
+
+TEST(Replay, AStepCountBeyondTheGamesEndIsNotPlayedOut)
+{
+    // A game left to run into the walls until it is over, then its file claims many more
+    // steps (a forged one claimed 2^32-1): rendering ends where the game did.
+    GameDir game;
+    CGameRecorder recorder;
+    recorder.Install();
+    game.h->Command(ID_FILE_NEW);
+    for (int i = 0; i < 2000 && game.v->m_bPlaying; i++)
+        game.v->DispatchWindowMessage(WM_TIMER, 1, 0);
+    ASSERT_FALSE(game.v->m_bPlaying);
+    recorder.Remove();
+    ASSERT_EQ(recorder.m_last.end, platform::RecordedEnd::GameOver);
+    const uint32_t played = recorder.m_last.steps;
+    platform::Recording claimed = recorder.m_last;
+    claimed.steps = played + 100000;
+    const std::vector<uint8_t> bytes = platform::SerializeRecording(claimed);
+    platform::Recording loaded;
+    std::string error;
+    ASSERT_TRUE(platform::ParseRecording(bytes.data(), bytes.size(), loaded, error)) << error;
+
+    struct Steps : CReplaySink {
+        void OnPresent(const uint32_t*, uint64_t) override {}
+        void OnStep(uint32_t n, uint32_t of, const uint32_t*) override
+        {
+            last = n;
+            total = of;
+        }
+        uint32_t last = 0, total = 0;
+    } sink;
+    CGamePlayer player(loaded);
+    ASSERT_TRUE(player.Render(game.h->clock, sink, error)) << error;
+    EXPECT_EQ(player.StepsDone(), played);
+    EXPECT_EQ(sink.last, played);
+    EXPECT_EQ(sink.total, played); // the progress line ends at the game's end
+}
