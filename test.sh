@@ -53,6 +53,10 @@ count_node() {
   failed=$((failed + f))
 }
 mkdir -p build-web
+# The web build (emscripten) the site tests play; without it they are skipped.
+if [ -x scripts/web.sh ]; then
+  scripts/web.sh || { echo "the web build failed"; failed=$((failed + 1)); status=1; }
+fi
 node --test --test-reporter=tap tests/web/*.test.mjs 2>&1 | tee build-web/node-test.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 count_node build-web/node-test.log
