@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page's own files into a site folder: the HTML, style and modules of web/,
 // the synthesizer's browser files from node_modules (run `npm ci` first) under lib/,
-// and the General MIDI sound font under sf2/.
+// the General MIDI sound font under sf2/ and the program's icon.
 // usage: node web/stage.mjs SITE_DIR [SOUND_FONT]
 import { copyFileSync, mkdirSync, readdirSync, existsSync } from "node:fs";
 import { join, dirname } from "node:path";
@@ -40,6 +40,8 @@ for (const [pkg, name] of [["spessasynth_lib", "LICENSE"], ["spessasynth_core", 
   const src = join(root, "node_modules", pkg, name);
   if (existsSync(src)) copyFileSync(src, join(site, "lib", `${pkg}.LICENSE`));
 }
+// The page's icon: the program's own.
+copyFileSync(join(root, "packaging", "icons", "32.png"), join(site, "icon.png"));
 if (existsSync(font)) {
   copyFileSync(font, join(site, "sf2", "TimGM6mb.sf2"));
   const copyright = "/usr/share/doc/timgm6mb-soundfont/copyright";

@@ -229,3 +229,17 @@ test("the board keeps a whole-number scale that fits", async () => {
   }
   await page.close();
 });
+
+test("fullscreen: the button and F11 put the board alone on black, F11 again leaves", async () => {
+  const page = await openPage();
+  await page.click("#fullscreen");
+  await until(page, () => document.fullscreenElement?.id === "stage");
+  assert.equal(await page.$eval("#stage", (s) => getComputedStyle(s).backgroundColor), "rgb(0, 0, 0)");
+  await page.keyboard.press("F11");
+  await until(page, () => !document.fullscreenElement);
+  await page.keyboard.press("F11");
+  await until(page, () => document.fullscreenElement?.id === "stage");
+  // F11 is the page's: the program never sees it.
+  assert.deepEqual(await page.evaluate(() => calls.filter((c) => c[0] === "key")), []);
+  await page.close();
+});
