@@ -171,7 +171,7 @@ export class ReplayPanel {
 
   async playFile(file) {
     if (file.size > MAX_BYTES) {
-      this.refuse(`Cannot play ${file.name}: the file is larger than 16 MiB`);
+      this.refuse(`Cannot play ${file.name}: it is too large to be a recording (${file.size} bytes)`);
       return;
     }
     let bytes;

@@ -107,7 +107,8 @@ test("a chosen or dropped .tvr plays; one over 16 MiB is refused with a message"
     document.documentElement.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
   });
   await page.waitForSelector("dialog[open].message-box");
-  assert.match(await page.$eval("dialog[open] p", (p) => p.textContent), /^Cannot play huge\.tvr: /);
+  assert.equal(await page.$eval("dialog[open] p", (p) => p.textContent),
+    "Cannot play huge.tvr: it is too large to be a recording (16777217 bytes)");
   assert.equal(await page.evaluate(() => played.length), 2);
   await rm(dir, { recursive: true, force: true });
   await page.close();
