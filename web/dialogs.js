@@ -106,7 +106,7 @@ export function runDialog(doc, desc) {
         const img = doc.createElement("img");
         img.className = "icon";
         img.alt = "";
-        if (desc.icon) img.src = desc.icon;
+        img.src = desc.icon || "icon.png"; // the program's icon, as the desktop's box shows it
         img.style.left = `${dluX(item.x)}px`;
         img.style.top = `${dluY(item.y)}px`;
         client.append(img);
