@@ -42,7 +42,7 @@ for (const type of ["keydown", "pointerdown", "touchend"])
   addEventListener(type, () => audio.unlock(), { capture: true, once: false });
 
 const menu = new MenuBar(doc.getElementById("menubar"), {
-  command: (id) => call("tessvan_command", id),
+  command: (id) => { focusBoard(); call("tessvan_command", id); },
   isEnabled: (id) => {
     const r = call("tessvan_command_enabled", id);
     return r === undefined ? true : !!r;
@@ -58,8 +58,15 @@ panel.acceptDrops(doc.documentElement);
 panel.refresh().catch((err) => console.warn("tessvan: replays unavailable:", err));
 
 function playReplay(name, bytes) {
-  if (!ccall("tessvan_play_replay", ["string", "array"], [name, bytes]))
+  focusBoard();
+  if (!ccall("tessvan_play_replay", ["string", "array", "number"], [name, bytes, bytes.length]))
     messageBox(doc, `Cannot play ${name}: the game is not loaded yet`, "Tessvan", 0x10);
+}
+
+// The game's keys go to the board: after a click on one of the page's own buttons the
+// keyboard goes back to it.
+function focusBoard() {
+  canvas.focus({ preventScroll: true });
 }
 
 function sendKey(vk) {
@@ -83,7 +90,10 @@ doc.addEventListener("fullscreenchange", () => {
   doc.body.classList.toggle("fullscreen", !!doc.fullscreenElement);
   fit();
 });
-doc.getElementById("fullscreen").addEventListener("click", () => toggleFullscreen(doc, stage));
+doc.getElementById("fullscreen").addEventListener("click", () => {
+  focusBoard();
+  toggleFullscreen(doc, stage);
+});
 addEventListener("keydown", (e) => {
   if (e.key === "F11") {
     e.preventDefault();

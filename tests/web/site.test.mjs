@@ -101,10 +101,10 @@ test("the golden recordings give the desktop's per-step digests and final pictur
     const got = await page.evaluate((b) => Module.ccall("tessvan_render_replay", "string",
       ["array", "number"], [new Uint8Array(b), b.length]), Array.from(tvr));
     assert.equal(got.trim(), want, `${name}: per-step digests`);
-    const final = await page.evaluate((b) => {
-      const p = Module.ccall("tessvan_render_final", "number", ["array", "number"], [new Uint8Array(b), b.length]);
+    const final = await page.evaluate(() => {
+      const p = Module.ccall("tessvan_render_final", "number", [], []);
       return p ? Array.from(Module.HEAPU32.subarray(p >> 2, (p >> 2) + 590 * 310)) : null;
-    }, Array.from(tvr));
+    });
     const png = await pngPixels(page, await readFile(join(root, "tests", "golden", `${name}_final.png`)));
     assert.equal(differing(final, png), 0, `${name}: final picture`);
   }
