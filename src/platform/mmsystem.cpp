@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <pthread.h>
@@ -253,6 +255,24 @@ void Loader::QueueSong(MCIDEVICEID id, const std::string& path)
         m_jobs.push_back({id, path});
     }
     m_wakeLoader.notify_all();
+}
+
+void Loader::Cancel(MCIDEVICEID id)
+{
+    std::vector<LoadedSong> unwanted;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.erase(std::remove_if(m_jobs.begin(), m_jobs.end(), [id](const Job& job) { return job.id == id; }),
+                     m_jobs.end());
+        auto keep = std::stable_partition(m_done.begin(), m_done.end(),
+                                          [id](const LoadedSong& song) { return song.id != id; });
+        unwanted.assign(std::make_move_iterator(keep), std::make_move_iterator(m_done.end()));
+        m_done.erase(keep, m_done.end());
+    }
+    m_idle.notify_all();
+    for (LoadedSong& song : unwanted)
+        if (song.music)
+            m_freeSong(song.music);
 }
 
 std::vector<LoadedSong> Loader::TakeLoaded()

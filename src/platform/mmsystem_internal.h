@@ -136,6 +136,9 @@ public:
     // Joins the thread (after the song it is making) and frees what was not taken.
     void Stop();
     void QueueSong(MCIDEVICEID id, const std::string& path);
+    // The device's song is no longer wanted: a job still waiting is dropped, a song
+    // made already is freed (on the calling thread).
+    void Cancel(MCIDEVICEID id);
     std::vector<LoadedSong> TakeLoaded();
     // Until nothing is left to do, or the loader is held.
     void WaitIdle();

@@ -113,9 +113,16 @@ MCIERROR Audio::Close(MCIDEVICEID id)
     // A notification still owed is dropped with the device.
     if (m_mixerDevice == id)
         StopMusic();
-    if (m_devices[id].music)
-        m_sdl->freeSong(m_devices[id].music);
-    m_devices.erase(id); // a song still loading for it is freed when it comes
+    auto it = m_devices.find(id);
+    if (it == m_devices.end())
+        return 0;
+    if (it->second.music)
+        m_sdl->freeSong(it->second.music);
+    // Songs for devices closed meanwhile are never made: a storm of New Games would
+    // otherwise have the loader make every one of them, and hold several at once.
+    if (it->second.loading)
+        m_loader.Cancel(id);
+    m_devices.erase(it); // a song still being made for it is freed when it comes
     return 0;
 }
 
