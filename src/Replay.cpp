@@ -7,6 +7,7 @@
 #include "StepTimer.h"
 #include "TessvanView.h"
 #include "platform/afx.h"
+#include "platform/kept_games.h"
 #include "platform/message_hooks.h"
 #include "resource.h"
 
@@ -129,6 +130,7 @@ void CGameRecorder::StartGame(CTessvanView* pView)
     // Enough for a long game; beyond it the list grows the usual way.
     m_current.events.reserve(4096);
     m_nMaxLevel = 1;
+    m_nScore = 0;
     m_bActive = true;
 }
 
@@ -149,6 +151,13 @@ void CGameRecorder::FinishGame(platform::RecordedEnd end)
             platform::DescribeLevelFile((uint32_t)m_nMaxLevel + 1, LevelFilePath(m_nMaxLevel + 1)));
     m_last = std::move(m_current);
     m_current = platform::Recording();
+    m_nLastScore = m_nScore;
+    m_strLastKept.clear();
+    if (!m_strGamesFolder.empty()) {
+        std::string error;
+        if (!platform::KeepGame(m_strGamesFolder, m_last, m_nScore, error, &m_strLastKept))
+            fprintf(stderr, "tessvan: the game was not kept: %s\n", error.c_str());
+    }
     for (const std::string& target : m_targets) {
         std::string error;
         if (target.empty())
@@ -193,6 +202,7 @@ void CGameRecorder::AfterMessage(HWND, UINT message, WPARAM)
     if (!m_bActive || pView == NULL)
         return;
     m_nMaxLevel = std::max(m_nMaxLevel, pView->m_nLevel);
+    m_nScore = (uint32_t)std::max(pView->m_nEaten, 0);
     if (pView->m_nLevel == 0)
         FinishGame(platform::RecordedEnd::Won);
     else if (!pView->m_bPlaying)
@@ -306,8 +316,16 @@ bool CGamePlayer::BeforeMessage(HWND hWnd, UINT message, WPARAM wParam)
 
 void CGamePlayer::AfterMessage(HWND hWnd, UINT message, WPARAM wParam)
 {
-    if (message == WM_TIMER && wParam == kStepTimerID && hWnd == m_pView->m_hWnd)
-        DeliverKeys();
+    if (message != WM_TIMER || wParam != kStepTimerID || hWnd != m_pView->m_hWnd)
+        return;
+    DeliverKeys();
+    // A game the player ended ends the same way, so the last picture is the bare board
+    // End Game shows.
+    if (m_nTicks >= m_rec.steps && m_rec.end == platform::RecordedEnd::EndGame && m_pView->m_bPlaying) {
+        m_bInjecting = true;
+        m_pFrame->OnCommand(ID_GAME_END);
+        m_bInjecting = false;
+    }
 }
 
 int64_t CGamePlayer::CalendarSeconds()

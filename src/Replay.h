@@ -56,9 +56,12 @@ public:
 
     std::string m_strProgramVersion;
     std::vector<std::string> m_targets; // files each finished game is saved to
+    std::string m_strGamesFolder;       // where every finished game is kept (none if empty)
     // The last finished game (empty before the first).
     platform::Recording m_last;
     int m_nSaved = 0; // games saved
+    uint32_t m_nLastScore = 0; // the balls the last finished game ate
+    std::string m_strLastKept; // where it was kept (empty if it was not)
 
 private:
     int64_t CalendarSeconds() override;
@@ -69,6 +72,7 @@ private:
     bool m_bActive = false;
     bool m_bEndCommand = false; // End Game is being handled
     int m_nMaxLevel = 0;
+    uint32_t m_nScore = 0;
     platform::Recording m_current;
 };
 

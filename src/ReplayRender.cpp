@@ -5,9 +5,10 @@
 #include "ReplayRender.h"
 
 #include "Board.h"
+#include "platform/options.h"
+#include "platform/pixel_scale.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -17,22 +18,25 @@ const uint64_t kMinFrameMs = 20;
 // The last picture stays a while before the animation starts over.
 const int kFinalHoldCs = 300;
 
-bool EndsWithPng(const std::string& s)
-{
-    if (s.size() < 4)
-        return false;
-    std::string tail = s.substr(s.size() - 4);
-    for (char& c : tail)
-        c = (char)tolower((unsigned char)c);
-    return tail == ".png";
-}
-
 } // namespace
 
-CReplayRenderer::CReplayRenderer(const std::string& strPath, FILE* pProgress)
-    : m_strPath(strPath), m_bPng(EndsWithPng(strPath)), m_pProgress(pProgress)
+CReplayRenderer::CReplayRenderer(const std::string& strPath, FILE* pProgress, int nZoom)
+    : m_strPath(strPath), m_bPng(RenderKindOf(strPath) == RenderKind::Png), m_nZoom(std::max(nZoom, 1)),
+      m_pProgress(pProgress)
 {
     m_pending.assign((size_t)kBoardWidth * kBoardHeight, 0);
+}
+
+const uint32_t* CReplayRenderer::Zoomed(const uint32_t* pPixels)
+{
+    if (m_nZoom == 1)
+        return pPixels;
+    const int w = kBoardWidth * m_nZoom;
+    m_zoomed.resize((size_t)w * kBoardHeight * m_nZoom);
+    platform::ScaleUpNearest(pPixels, kBoardWidth, kBoardWidth, kBoardHeight, m_nZoom, m_zoomed.data(), w);
+    for (uint32_t& p : m_zoomed)
+        p &= 0x00FFFFFFu;
+    return m_zoomed.data();
 }
 
 bool CReplayRenderer::Begin(std::string& error)
@@ -44,7 +48,7 @@ bool CReplayRenderer::Begin(std::string& error)
         return false;
     }
     const bool bOpened = m_bPng ? m_png.Open(m_strPath, m_strError)
-                                : m_gif.Open(m_strPath, kBoardWidth, kBoardHeight, m_strError);
+                                : m_gif.Open(m_strPath, kBoardWidth * m_nZoom, kBoardHeight * m_nZoom, m_strError);
     if (!bOpened) {
         error = m_strError;
         return false;
@@ -62,7 +66,7 @@ void CReplayRenderer::Flush(uint64_t nUntilMs)
         return;
     // Delays in whole hundredths measured from the start, so rounding never adds up.
     const int nDelayCs = (int)((nUntilMs - m_nStartMs) / 10 - (m_nPendingMs - m_nStartMs) / 10);
-    if (m_gif.AddFrame(m_pending.data(), nDelayCs, m_strError))
+    if (m_gif.AddFrame(Zoomed(m_pending.data()), nDelayCs, m_strError))
         m_nFrames++;
 }
 
@@ -99,7 +103,8 @@ bool CReplayRenderer::Finish(std::string& error)
     if (m_bPng) {
         if (!Begin(error))
             return false;
-        return platform::WritePng(m_png, m_pending.data(), kBoardWidth, kBoardHeight, error);
+        return platform::WritePng(m_png, Zoomed(m_pending.data()), kBoardWidth * m_nZoom, kBoardHeight * m_nZoom,
+                                  error);
     }
     Flush(m_nPendingMs + kFinalHoldCs * 10);
     if (m_strError.empty())

@@ -13,8 +13,9 @@
 
 class CReplayRenderer : public CReplaySink {
 public:
-    // A name ending in ".png" (any case) makes a PNG, anything else a GIF.
-    explicit CReplayRenderer(const std::string& strPath, FILE* pProgress = NULL);
+    // A name ending in ".png" (any case) makes a PNG, ".gif" a GIF (the options refuse
+    // any other); every picture is enlarged nZoom times, each board pixel a square.
+    explicit CReplayRenderer(const std::string& strPath, FILE* pProgress = NULL, int nZoom = 1);
 
     // Checks the picture file's name and opens it; done by the first picture otherwise.
     // Nothing appears at the name before Finish succeeds.
@@ -29,9 +30,12 @@ public:
 
 private:
     void Flush(uint64_t nUntilMs);
+    const uint32_t* Zoomed(const uint32_t* pPixels);
 
     std::string m_strPath;
     bool m_bPng = false;
+    int m_nZoom = 1;
+    std::vector<uint32_t> m_zoomed;
     FILE* m_pProgress;
     platform::GifWriter m_gif;
     platform::FileWriter m_png;

@@ -8,6 +8,8 @@
 #include "platform/afx.h"
 #include "platform/datadir.h"
 #include "platform/file_io.h"
+#include "platform/end_signals.h"
+#include "platform/kept_games.h"
 #include "platform/message_hooks.h"
 #include "platform/mmsystem.h"
 #include "platform/options.h"
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #ifndef TESSVAN_VERSION
@@ -42,6 +45,17 @@ std::string LastGamePath()
     if (pszHome && pszHome[0])
         return std::string(pszHome) + "/.local/state/tessvan/last.tvr";
     return std::string();
+}
+
+// A path the user gave, made absolute against the folder the program was started in,
+// since the program then works in its data folder.
+std::string FromStartFolder(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
 }
 
 int RefuseReplay(const std::string& why, bool bWindow)
@@ -74,7 +88,7 @@ int StartReplay()
 
     AfxGetApp()->m_pMainWnd->ShowWindow(SW_HIDE);
     platform::VirtualClock clock;
-    CReplayRenderer renderer(options.renderFile, stderr);
+    CReplayRenderer renderer(options.renderFile, stderr, options.zoom > 0 ? options.zoom : 1);
     if (!renderer.Begin(error)) {
         fprintf(stderr, "tessvan: %s\n", error.c_str());
         return 1;
@@ -110,6 +124,26 @@ int main(int argc, char** argv)
     }
     // A file-size limit fails the write, which then says so, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (options.scores) {
+        std::vector<std::string> notes;
+        const std::string folder = platform::KeptGamesFolder();
+        const std::vector<platform::KeptGame> games = platform::ListKeptGames(folder, &notes);
+        for (const std::string& note : notes)
+            std::fprintf(stderr, "tessvan: %s\n", note.c_str());
+        std::fputs(platform::FormatBestScores(platform::BestGames(games)).c_str(), stdout);
+        return 0;
+    }
+    if (!options.replayFile.empty()) {
+        bool isName = false;
+        std::string kept;
+        if (!platform::ResolveKeptGame(options.replayFile, platform::KeptGamesFolder(), kept, isName, error)) {
+            std::fprintf(stderr, "tessvan: cannot play %s: %s\n", options.replayFile.c_str(), error.c_str());
+            return 1;
+        }
+        options.replayFile = isName ? kept : FromStartFolder(options.replayFile);
+    }
+    options.recordFile = FromStartFolder(options.recordFile);
+    options.renderFile = FromStartFolder(options.renderFile);
     // The game names its data files relative to the folder it works in.
     if (!platform::EnterDataFolder(options, platform::ExecutablePath(), TESSVAN_DATA_FROM_BIN, error)) {
         std::fprintf(stderr, "tessvan: %s\n", error.c_str());
@@ -141,8 +175,13 @@ int main(int argc, char** argv)
     } else {
         recorder.m_strProgramVersion = TESSVAN_VERSION;
         recorder.m_targets = {LastGamePath(), options.recordFile};
+        recorder.m_strGamesFolder = platform::KeptGamesFolder();
         recorder.Install();
     }
+
+    // A logout, a closed terminal or a kill end the program as closing its window does.
+    if (options.renderFile.empty())
+        platform::EndOnSignals();
 
     AfxSetResources(TessvanResources());
     // The application object lives in Tessvan.cpp; naming it here links it in.

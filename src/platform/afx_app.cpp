@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application: start-up and message loop on QApplication, the command line, the
 // settings store with its recent-file list, and resources looked up by identifier.
+#include "platform/end_signals.h"
 #include "platform/afx_internal.h"
 #include "platform/message_hooks.h"
 #include "platform/gdi_qt.h"
@@ -277,6 +278,7 @@ int AfxWinMain(int argc, char** argv)
     // entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tessvan.tessvan"));
     afx::InstallWindowHooks();
+    platform::WatchEndSignals();
     app->m_argc = qtArgc; // Qt took its own options out
     app->m_argv = argv;
     app->m_nCmdShow = SW_SHOWNORMAL;

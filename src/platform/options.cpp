@@ -3,6 +3,7 @@
 // The program's own command-line options.
 #include "platform/options.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -117,6 +118,14 @@ OptionsResult ParseProgramOptions(int argc, char** argv, ProgramOptions& options
             options.version = true;
             continue;
         }
+        if (std::strcmp(arg, "--scores") == 0) {
+            options.scores = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--games") == 0) {
+            options.games = true;
+            continue;
+        }
         std::string value;
         if (TakeValue(argc, argv, i, arg, "--data", value, error)) {
             options.dataDir = value;
@@ -145,6 +154,11 @@ OptionsResult ParseProgramOptions(int argc, char** argv, ProgramOptions& options
         error = "--render needs --replay FILE";
         return OptionsResult::Error;
     }
+    if (!options.renderFile.empty() && RenderKindOf(options.renderFile) == RenderKind::None) {
+        error = "--render makes a .gif (the animation) or a .png (the final picture), not \"" +
+                options.renderFile + "\"";
+        return OptionsResult::Error;
+    }
     if (options.help)
         return OptionsResult::Help;
     if (options.version)
@@ -163,9 +177,12 @@ std::string ProgramUsage(const char* programName)
            "  --data DIR       play with the level/, sound/, music/ and backmap/ folders in DIR\n"
            "  --zoom N         show the board N times its size (1 to 8)\n"
            "  --record FILE    save the finished game's recording to FILE\n"
-           "  --replay FILE    play back a recording\n"
+           "  --replay GAME    play back a recording: a file, or a kept game: best, last,\n"
+           "                   or N (the N-th of the best scores)\n"
            "  --render OUT     with --replay: render it to OUT.gif (animated) or OUT.png\n"
-           "                   (the last frame) without a window\n"
+           "                   (the last frame) without a window; --zoom N enlarges it\n"
+           "  --scores         print the best scores of the kept games\n"
+           "  --games          a window listing the kept games, to play or save them\n"
            "  --help, -h       show this text\n"
            "  --version        show the version\n"
            "\n"
@@ -177,7 +194,24 @@ std::string ProgramUsage(const char* programName)
            "files:\n"
            "  level/N.lev, backmap/1.jpg, sound/*.wav, music/music.mid in the folder that\n"
            "  --data names; without it, in the current folder when it holds level/1.lev;\n"
-           "  otherwise in the installed data folder (../share/tessvan next to the program).\n";
+           "  otherwise in the installed data folder (../share/tessvan next to the program).\n"
+           "  Every finished game is kept in $XDG_DATA_HOME/tessvan/games (the last 50 and\n"
+           "  the 10 best); the last one also as $XDG_STATE_HOME/tessvan/last.tvr.\n";
+}
+
+RenderKind RenderKindOf(const std::string& path)
+{
+    const size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.')
+        return RenderKind::None;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = (char)std::tolower((unsigned char)c);
+    if (ext == "gif")
+        return RenderKind::Gif;
+    if (ext == "png")
+        return RenderKind::Png;
+    return RenderKind::None;
 }
 
 const ProgramOptions& TheProgramOptions()

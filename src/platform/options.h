@@ -13,12 +13,18 @@ struct ProgramOptions {
     std::string replayFile;  // --replay FILE: play a recording instead of a live game
     std::string recordFile;  // --record FILE: where this session's finished game is saved
     std::string renderFile;  // --render OUT.gif|OUT.png: render the replay without a window
+    bool scores = false;     // --scores: print the best scores of the kept games
+    bool games = false;      // --games: the window listing the kept games
     bool help = false;
     bool version = false;
     std::vector<char*> rest; // argv[0], then what the framework and Qt still read (file, -platform ...)
 };
 
 enum class OptionsResult { Run, Help, Version, Error };
+
+// The picture kinds --render makes, told by the file name's ending (any case).
+enum class RenderKind { None, Gif, Png };
+RenderKind RenderKindOf(const std::string& path);
 
 // Parses argv. Long options are ours ("--name VALUE" or "--name=VALUE"); an unknown one is
 // an error. Of the single-dash arguments, -h is --help, Qt's own options (-platform NAME,

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The GIF writer on giflib (one palette quantised from the first frame, a colour lookup
-// table for the rest, changed rectangles only) and the PNG writer on Qt.
+// The GIF writer on giflib (changed rectangles with the rest transparent, a palette per
+// frame) and the PNG writer on Qt.
 #include "platform/picture_output.h"
 
 #include <QBuffer>
@@ -16,19 +16,180 @@ namespace platform {
 
 namespace {
 
-const int kQuantisedColours = 240;
-// Kept exactly whatever the first frame holds: the colours of the game's texts and the
-// primaries its sprites are drawn in.
-const uint32_t kFixedColours[] = {0x000000, 0xFFFFFF, 0xFFFF00, 0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF,
-                                  0xFF00FF, 0x808080, 0xC0C0C0, 0x800000, 0x008000, 0x000080, 0x808000,
-                                  0x800080, 0x008080};
-
-int Index15(uint32_t rgb)
+int Channel(uint32_t c, int shift)
 {
-    return (int)(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
+    return (int)((c >> shift) & 0xFF);
 }
 
+int Distance(uint32_t a, uint32_t b)
+{
+    const int dr = Channel(a, 16) - Channel(b, 16), dg = Channel(a, 8) - Channel(b, 8), db = Channel(a, 0) - Channel(b, 0);
+    return dr * dr + dg * dg + db * db;
+}
+
+// The nearest palette colour, searched outwards from the entries of the same green, which
+// ends as soon as the green alone is farther than the best found.
+class NearestColour {
+public:
+    explicit NearestColour(const std::vector<uint32_t>& palette)
+    {
+        m_entries.reserve(palette.size());
+        for (size_t i = 0; i < palette.size(); ++i)
+            m_entries.push_back({Channel(palette[i], 8), palette[i], i});
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.green < b.green; });
+    }
+    size_t operator()(uint32_t c) const
+    {
+        const int green = Channel(c, 8);
+        const size_t start = (size_t)(std::lower_bound(m_entries.begin(), m_entries.end(), green,
+                                                       [](const Entry& e, int g) { return e.green < g; }) -
+                                      m_entries.begin());
+        size_t best = 0;
+        int bestDistance = INT32_MAX;
+        size_t up = start, down = start;
+        bool goUp = true, goDown = true;
+        while (goUp || goDown) {
+            if (goUp) {
+                if (up >= m_entries.size()) {
+                    goUp = false;
+                } else {
+                    const Entry& e = m_entries[up++];
+                    const int dg = e.green - green;
+                    if (dg * dg >= bestDistance) {
+                        goUp = false;
+                    } else if (const int d = Distance(c, e.colour); d < bestDistance) {
+                        bestDistance = d;
+                        best = e.index;
+                    }
+                }
+            }
+            if (goDown) {
+                if (down == 0) {
+                    goDown = false;
+                } else {
+                    const Entry& e = m_entries[--down];
+                    const int dg = e.green - green;
+                    if (dg * dg >= bestDistance) {
+                        goDown = false;
+                    } else if (const int d = Distance(c, e.colour); d < bestDistance) {
+                        bestDistance = d;
+                        best = e.index;
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Entry {
+        int green;
+        uint32_t colour;
+        size_t index;
+    };
+    std::vector<Entry> m_entries;
+};
+
 } // namespace
+
+std::vector<uint32_t> FitPalette(const std::vector<uint32_t>& colours, const std::vector<uint32_t>& weights,
+                                 size_t count)
+{
+    if (colours.size() <= count)
+        return colours;
+    // Median cut: the box with the largest weighted spread is split at the weighted
+    // median of its widest channel, until there are `count` boxes.
+    struct Box {
+        size_t begin, end;
+        double spread;
+        int channel;
+    };
+    std::vector<size_t> order(colours.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto measure = [&](Box& b) {
+        double best = -1;
+        for (int shift : {16, 8, 0}) {
+            double sum = 0, sum2 = 0, w = 0;
+            for (size_t i = b.begin; i < b.end; ++i) {
+                const double v = Channel(colours[order[i]], shift), wt = weights[order[i]];
+                sum += v * wt;
+                sum2 += v * v * wt;
+                w += wt;
+            }
+            const double spread = w > 0 ? sum2 - sum * sum / w : 0;
+            if (spread > best) {
+                best = spread;
+                b.channel = shift;
+            }
+        }
+        b.spread = b.end - b.begin > 1 ? best : -1;
+    };
+    std::vector<Box> boxes{{0, order.size(), 0, 0}};
+    measure(boxes[0]);
+    while (boxes.size() < count) {
+        auto widest = std::max_element(boxes.begin(), boxes.end(),
+                                       [](const Box& a, const Box& b) { return a.spread < b.spread; });
+        if (widest->spread <= 0)
+            break;
+        Box b = *widest;
+        const int shift = b.channel;
+        std::sort(order.begin() + (ptrdiff_t)b.begin, order.begin() + (ptrdiff_t)b.end,
+                  [&](size_t x, size_t y) { return Channel(colours[x], shift) < Channel(colours[y], shift); });
+        double total = 0;
+        for (size_t i = b.begin; i < b.end; ++i)
+            total += weights[order[i]];
+        double run = 0;
+        size_t cut = b.begin + 1;
+        for (size_t i = b.begin; i < b.end - 1; ++i) {
+            run += weights[order[i]];
+            cut = i + 1;
+            if (run * 2 >= total)
+                break;
+        }
+        Box low{b.begin, cut, 0, 0}, high{cut, b.end, 0, 0};
+        measure(low);
+        measure(high);
+        *widest = low;
+        boxes.push_back(high);
+    }
+    std::vector<uint32_t> palette;
+    for (const Box& b : boxes) {
+        double r = 0, g = 0, bl = 0, w = 0;
+        for (size_t i = b.begin; i < b.end; ++i) {
+            const uint32_t c = colours[order[i]];
+            const double wt = weights[order[i]];
+            r += Channel(c, 16) * wt;
+            g += Channel(c, 8) * wt;
+            bl += Channel(c, 0) * wt;
+            w += wt;
+        }
+        palette.push_back((uint32_t)(r / w + 0.5) << 16 | (uint32_t)(g / w + 0.5) << 8 | (uint32_t)(bl / w + 0.5));
+    }
+    // A few rounds of moving each palette colour to the mean of the colours nearest it.
+    std::vector<size_t> owner(colours.size());
+    for (int round = 0; round < 2; ++round) {
+        std::vector<double> sum(palette.size() * 4, 0.0);
+        const NearestColour nearest(palette);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            owner[i] = nearest(colours[i]);
+            double* s = &sum[owner[i] * 4];
+            const double wt = weights[i];
+            s[0] += Channel(colours[i], 16) * wt;
+            s[1] += Channel(colours[i], 8) * wt;
+            s[2] += Channel(colours[i], 0) * wt;
+            s[3] += wt;
+        }
+        for (size_t k = 0; k < palette.size(); ++k) {
+            const double* s = &sum[k * 4];
+            if (s[3] > 0)
+                palette[k] = (uint32_t)(s[0] / s[3] + 0.5) << 16 | (uint32_t)(s[1] / s[3] + 0.5) << 8 |
+                             (uint32_t)(s[2] / s[3] + 0.5);
+        }
+    }
+    return palette;
+}
 
 struct GifWriter::Impl {
     FileWriter file;
@@ -36,11 +197,13 @@ struct GifWriter::Impl {
     GifFileType* gif = nullptr;
     int width = 0;
     int height = 0;
-    std::vector<GifColorType> palette;
-    std::vector<uint8_t> lookup; // 15-bit colour to palette index
-    std::vector<uint8_t> shown;  // the picture as the GIF shows it so far
-    std::vector<uint8_t> next;
     bool first = true;
+    size_t quantised = 0;
+    std::vector<uint32_t> exact;   // the last frame as it was given
+    std::vector<uint32_t> changed; // colours of the changed pixels, then the distinct ones
+    std::vector<uint32_t> weights;
+    std::vector<uint8_t> indices;  // the distinct colours' palette indices
+    std::vector<GifByteType> line;
 
     bool Fail(int code, std::string& error)
     {
@@ -67,47 +230,9 @@ struct GifWriter::Impl {
     }
     bool Fail(std::string& error) { return Fail(gif ? gif->Error : E_GIF_ERR_WRITE_FAILED, error); }
 
-    uint8_t Nearest(int r, int g, int b) const
+    uint8_t IndexOf(uint32_t c) const
     {
-        int best = 0;
-        int bestDistance = INT32_MAX;
-        for (size_t i = 0; i < palette.size(); ++i) {
-            const int dr = r - palette[i].Red, dg = g - palette[i].Green, db = b - palette[i].Blue;
-            const int d = 2 * dr * dr + 4 * dg * dg + 3 * db * db;
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = (int)i;
-            }
-        }
-        return (uint8_t)best;
-    }
-
-    void BuildPalette(const uint32_t* frame)
-    {
-        const size_t n = (size_t)width * height;
-        std::vector<GifByteType> r(n), g(n), b(n), out(n);
-        for (size_t i = 0; i < n; ++i) {
-            r[i] = (GifByteType)(frame[i] >> 16);
-            g[i] = (GifByteType)(frame[i] >> 8);
-            b[i] = (GifByteType)frame[i];
-        }
-        int size = kQuantisedColours;
-        palette.assign(256, GifColorType{0, 0, 0});
-        if (GifQuantizeBuffer((unsigned)width, (unsigned)height, &size, r.data(), g.data(), b.data(), out.data(),
-                              palette.data()) != GIF_OK)
-            size = 0;
-        palette.resize((size_t)size);
-        for (uint32_t c : kFixedColours)
-            palette.push_back(GifColorType{(GifByteType)(c >> 16), (GifByteType)(c >> 8), (GifByteType)c});
-        palette.resize(256, GifColorType{0, 0, 0});
-        lookup.resize(1 << 15);
-        for (int i = 0; i < (1 << 15); ++i) {
-            const int r5 = (i >> 10) & 0x1F, g5 = (i >> 5) & 0x1F, b5 = i & 0x1F;
-            lookup[(size_t)i] = Nearest(r5 << 3 | r5 >> 2, g5 << 3 | g5 >> 2, b5 << 3 | b5 >> 2);
-        }
-        // The fixed colours map to themselves, not to a near neighbour of the 15-bit grid.
-        for (size_t i = 0; i < std::size(kFixedColours); ++i)
-            lookup[(size_t)Index15(kFixedColours[i])] = (uint8_t)(kQuantisedColours + i);
+        return indices[(size_t)(std::lower_bound(changed.begin(), changed.end(), c) - changed.begin())];
     }
 };
 
@@ -131,18 +256,19 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
         return m->Fail(code, error);
     m->width = width;
     m->height = height;
-    m->shown.assign((size_t)width * height, 0);
-    m->next.resize((size_t)width * height);
+    m->exact.assign((size_t)width * height, 0);
     return true;
 }
 
 namespace {
 
-// The screen with its one palette, and the animation's loop.
-bool PutHeader(GifFileType* gif, int width, int height, std::vector<GifColorType>& palette)
+// The screen, with the least palette there can be (every frame brings its own), and the
+// animation's loop.
+bool PutHeader(GifFileType* gif, int width, int height)
 {
     EGifSetGifVersion(gif, true);
-    ColorMapObject* map = GifMakeMapObject(256, palette.data());
+    GifColorType black[2] = {{0, 0, 0}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(2, black);
     const int put = map ? EGifPutScreenDesc(gif, width, height, 8, 0, map) : GIF_ERROR;
     GifFreeMapObject(map);
     if (put != GIF_OK)
@@ -164,46 +290,101 @@ bool GifWriter::AddFrame(const uint32_t* pixels, int delayCs, std::string& error
         error = "GIF: not open";
         return false;
     }
-    if (g.first) {
-        g.BuildPalette(pixels);
-        if (!PutHeader(g.gif, g.width, g.height, g.palette))
-            return g.Fail(error);
-    }
+    if (g.first && !PutHeader(g.gif, g.width, g.height))
+        return g.Fail(error);
     const int w = g.width, h = g.height;
     int left = w, top = h, right = -1, bottom = -1;
+    g.changed.clear();
     for (int y = 0; y < h; ++y) {
         const uint32_t* src = pixels + (size_t)y * w;
-        uint8_t* dst = &g.next[(size_t)y * w];
-        const uint8_t* old = &g.shown[(size_t)y * w];
-        for (int x = 0; x < w; ++x) {
-            dst[x] = g.lookup[(size_t)Index15(src[x])];
-            if (g.first || dst[x] != old[x]) {
+        const uint32_t* old = &g.exact[(size_t)y * w];
+        int x = 0;
+        if (!g.first) {
+            // Most rows of most frames are unchanged.
+            if (memcmp(src, old, (size_t)w * 4) == 0)
+                continue;
+        }
+        for (; x < w; ++x) {
+            if (g.first || src[x] != old[x]) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
+                g.changed.push_back(src[x] & 0x00FFFFFFu);
             }
         }
     }
-    if (right < 0) // nothing changed: one pixel carries the delay
+    if (right < 0) // nothing changed: one transparent pixel carries the delay
         left = right = top = bottom = 0;
-    g.first = false;
+
+    // The distinct colours with their counts.
+    std::sort(g.changed.begin(), g.changed.end());
+    g.weights.clear();
+    size_t n = 0;
+    for (size_t i = 0; i < g.changed.size(); ++i) {
+        if (n > 0 && g.changed[n - 1] == g.changed[i]) {
+            g.weights[n - 1]++;
+        } else {
+            g.changed[n++] = g.changed[i];
+            g.weights.push_back(1);
+        }
+    }
+    g.changed.resize(n);
+    std::vector<uint32_t> palette;
+    g.indices.resize(n);
+    if (n <= 255) {
+        palette = g.changed;
+        for (size_t i = 0; i < n; ++i)
+            g.indices[i] = (uint8_t)i;
+    } else {
+        palette = FitPalette(g.changed, g.weights, 255);
+        const NearestColour nearest(palette);
+        for (size_t i = 0; i < n; ++i)
+            g.indices[i] = (uint8_t)nearest(g.changed[i]);
+        g.quantised++;
+    }
+    const int transparent = (int)palette.size();
+    int bits = 1;
+    while ((1 << bits) < transparent + 1)
+        bits++;
+    std::vector<GifColorType> colours((size_t)1 << bits, GifColorType{0, 0, 0});
+    for (size_t i = 0; i < palette.size(); ++i)
+        colours[i] = GifColorType{(GifByteType)(palette[i] >> 16), (GifByteType)(palette[i] >> 8),
+                                  (GifByteType)palette[i]};
 
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.DelayTime = std::clamp(delayCs, 0, 65535);
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = transparent;
     GifByteType ext[4];
     EGifGCBToExtension(&gcb, ext);
-    if (EGifPutExtension(g.gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) != GIF_OK ||
-        EGifPutImageDesc(g.gif, left, top, right - left + 1, bottom - top + 1, false, nullptr) != GIF_OK)
+    ColorMapObject* map = GifMakeMapObject(1 << bits, colours.data());
+    const int put = map ? EGifPutExtension(g.gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) : GIF_ERROR;
+    const int desc = put == GIF_OK ? EGifPutImageDesc(g.gif, left, top, right - left + 1, bottom - top + 1, false, map)
+                                   : GIF_ERROR;
+    GifFreeMapObject(map);
+    if (desc != GIF_OK)
         return g.Fail(error);
+    g.line.resize((size_t)(right - left + 1));
     for (int y = top; y <= bottom; ++y) {
-        if (EGifPutLine(g.gif, &g.next[(size_t)y * w + left], right - left + 1) != GIF_OK)
+        const uint32_t* src = pixels + (size_t)y * w;
+        const uint32_t* old = &g.exact[(size_t)y * w];
+        for (int x = left; x <= right; ++x) {
+            const uint32_t c = src[x] & 0x00FFFFFFu;
+            g.line[(size_t)(x - left)] =
+                (!g.first && src[x] == old[x]) || n == 0 ? (GifByteType)transparent : g.IndexOf(c);
+        }
+        if (EGifPutLine(g.gif, g.line.data(), right - left + 1) != GIF_OK)
             return g.Fail(error);
     }
-    std::swap(g.shown, g.next);
+    std::copy(pixels, pixels + (size_t)w * h, g.exact.begin());
+    g.first = false;
     return true;
+}
+
+size_t GifWriter::QuantisedFrames() const
+{
+    return m->quantised;
 }
 
 bool GifWriter::Close(std::string& error)

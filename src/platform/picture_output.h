@@ -12,9 +12,11 @@
 
 namespace platform {
 
-// An animated GIF with one palette, made from the first frame, for every frame. Each
-// frame after the first stores only the rectangle that changed. The file is written
-// whole or not at all: it appears at its name when Close succeeds.
+// An animated GIF made for sharing: each frame stores only the rectangle that changed,
+// with the pixels that stayed the same left transparent, and carries a palette of its
+// own: the exact colours when the changed pixels have at most 255, else 255 colours
+// fitted to them. The file is written whole or not at all: it appears at its name when
+// Close succeeds.
 class GifWriter {
 public:
     GifWriter();
@@ -22,16 +24,23 @@ public:
 
     // Checks the target and opens the file (platform/file_io.h).
     bool Open(const std::string& path, int width, int height, std::string& error);
-    // Adds a frame shown for delayCs hundredths of a second; the first one makes the
-    // palette. Pixels are 0x00RRGGBB rows of `width`.
+    // Adds a frame shown for delayCs hundredths of a second. Pixels are 0x00RRGGBB rows
+    // of `width`.
     bool AddFrame(const uint32_t* pixels, int delayCs, std::string& error);
     // Ends the animation and puts the file in place.
     bool Close(std::string& error);
+
+    size_t QuantisedFrames() const; // frames that had more colours than a palette holds
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m;
 };
+
+// Fits `count` colours to a set of colours given with their weights (median cut, then a
+// few rounds of moving every palette colour to the mean of the colours nearest it).
+std::vector<uint32_t> FitPalette(const std::vector<uint32_t>& colours, const std::vector<uint32_t>& weights,
+                                 size_t count);
 
 // A PNG of one picture, written whole or not at all; the second form into a file opened
 // already, which it commits.
