@@ -83,4 +83,31 @@ TEST(ProgramOptionsTest, MistakesAreOneLineErrors)
     }
 }
 
+TEST(ProgramOptionsTest, RenderTakesItsKindFromTheEndingAndRefusesOthers)
+{
+    const struct {
+        const char* out;
+        RenderKind kind;
+    } cases[] = {
+        {"out.gif", RenderKind::Gif},     {"OUT.GIF", RenderKind::Gif},   {"dir/a.b.png", RenderKind::Png},
+        {"x.Png", RenderKind::Png},       {"out.mp4", RenderKind::None},  {"out", RenderKind::None},
+        {"out.gif.bak", RenderKind::None}, {"shots.png/out", RenderKind::None}, {".gif/x", RenderKind::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RenderKindOf(c.out), c.kind) << c.out;
+        const Parsed p = Parse({"--replay", "a.tvr", "--render", c.out});
+        if (c.kind == RenderKind::None) {
+            EXPECT_EQ(p.result, OptionsResult::Error) << c.out;
+            EXPECT_NE(p.error.find(".gif"), std::string::npos) << p.error;
+            EXPECT_NE(p.error.find(c.out), std::string::npos) << p.error;
+        } else {
+            EXPECT_EQ(p.result, OptionsResult::Run) << c.out << ": " << p.error;
+        }
+    }
+    const Parsed flags = Parse({"--scores", "--games"});
+    EXPECT_EQ(flags.result, OptionsResult::Run);
+    EXPECT_TRUE(flags.options.scores);
+    EXPECT_TRUE(flags.options.games);
+}
+
 } // namespace
