@@ -319,6 +319,12 @@ void CGamePlayer::AfterMessage(HWND hWnd, UINT message, WPARAM wParam)
     if (message != WM_TIMER || wParam != kStepTimerID || hWnd != m_pView->m_hWnd)
         return;
     DeliverKeys();
+    if (m_pSink == NULL) // a render ends the game once the last step is handed over
+        EndAsRecorded();
+}
+
+void CGamePlayer::EndAsRecorded()
+{
     // A game the player ended ends the same way, so the last picture is the bare board
     // End Game shows.
     if (m_nTicks >= m_rec.steps && m_rec.end == platform::RecordedEnd::EndGame && m_pView->m_bPlaying) {
@@ -401,6 +407,8 @@ bool CGamePlayer::Render(platform::VirtualClock& clock, CReplaySink& sink, std::
             bOk = false;
         }
     }
+    if (bOk)
+        EndAsRecorded();
     End();
     platform::SetShowPixelsObserver(nullptr, nullptr);
     platform::SetClock(pPrevious);

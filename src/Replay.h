@@ -110,6 +110,7 @@ private:
     bool Begin(std::string& error);
     void End();
     void DeliverKeys();
+    void EndAsRecorded();
 
     const platform::Recording& m_rec;
     CFrameWnd* m_pFrame = nullptr;
