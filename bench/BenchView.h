@@ -8,7 +8,7 @@
 #include "Tessvan.h"
 #include "TessvanDoc.h"
 #include "TessvanView.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks/test_hooks.h"
 #include "res/Tessvan_rc.h"
 #include "resource.h"
 

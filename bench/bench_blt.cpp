@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Blit speed against a plain memcpy of one board-sized frame, measured in the same run.
 #include "Baseline.h"
-#include "platform/ddraw.h"
+#include "platform/win/ddraw.h"
 #include "support/Surfaces.h"
 
 #include <benchmark/benchmark.h>

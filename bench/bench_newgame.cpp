@@ -7,8 +7,8 @@
 #include "Baseline.h"
 #include "BenchView.h"
 #include "StepTimer.h"
-#include "platform/mmsystem.h"
-#include "platform/window_bridge.h"
+#include "platform/win/mmsystem.h"
+#include "platform/win/window_bridge.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "Baseline.h"
 #include "BenchView.h"
 #include "StepTimer.h"
-#include "platform/pixel_scale.h"
-#include "platform/screen_mode.h"
+#include "platform/port/pixel_scale.h"
+#include "platform/port/screen_mode.h"
 
 #include <benchmark/benchmark.h>
 

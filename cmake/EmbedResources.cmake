@@ -3,7 +3,7 @@
 # Writes a C++ source holding the program's bitmaps (<id>.bmp) and icon sizes
 # (icon<id>_<size>.png) as byte arrays, with the tables the framework looks them up in.
 function(tessvan_embed_resources out bitmaps icons)
-  set(body "// Generated from src/res by cmake/EmbedResources.cmake; do not edit.\n#include \"platform/afx.h\"\n\n")
+  set(body "// Generated from src/res by cmake/EmbedResources.cmake; do not edit.\n#include \"platform/afx/afx.h\"\n\n")
   set(bmp_table "")
   set(ico_table "")
   set(n 0)

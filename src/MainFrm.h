@@ -3,7 +3,7 @@
 // The frame window: fixed size, centred, no minimise or maximise box.
 #pragma once
 
-#include "platform/afx.h"
+#include "platform/afx/afx.h"
 
 class CMainFrame : public CFrameWnd {
 protected:

@@ -3,7 +3,7 @@
 // The settings dialog: the creature's colour and the game's speed.
 #pragma once
 
-#include "platform/afx.h"
+#include "platform/afx/afx.h"
 
 class COptionDlg : public CDialog {
 public:

@@ -6,9 +6,9 @@
 #include "Board.h"
 #include "StepTimer.h"
 #include "TessvanView.h"
-#include "platform/afx.h"
-#include "platform/kept_games.h"
-#include "platform/message_hooks.h"
+#include "platform/afx/afx.h"
+#include "platform/replay/kept_games.h"
+#include "platform/win/message_hooks.h"
 #include "resource.h"
 
 #include <algorithm>

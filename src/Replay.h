@@ -5,8 +5,8 @@
 // the view, and the calendar seconds the game reads.
 #pragma once
 
-#include "platform/recording.h"
-#include "platform/win.h"
+#include "platform/replay/recording.h"
+#include "platform/win/win.h"
 
 #include <string>
 #include <vector>

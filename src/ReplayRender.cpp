@@ -5,8 +5,8 @@
 #include "ReplayRender.h"
 
 #include "Board.h"
-#include "platform/options.h"
-#include "platform/pixel_scale.h"
+#include "platform/port/options.h"
+#include "platform/port/pixel_scale.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Replay.h"
-#include "platform/picture_output.h"
+#include "platform/replay/picture_output.h"
 
 #include <cstdio>
 #include <string>

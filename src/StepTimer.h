@@ -3,7 +3,7 @@
 // The step timer: its identifier and the step interval of each speed of the settings.
 #pragma once
 
-#include "platform/win.h"
+#include "platform/win/win.h"
 
 // The one window timer of the view; every tick is a step of the game.
 constexpr UINT_PTR kStepTimerID = 1;

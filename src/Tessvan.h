@@ -3,7 +3,7 @@
 // The application class and the About box.
 #pragma once
 
-#include "platform/afx.h"
+#include "platform/afx/afx.h"
 
 class CTessvanApp : public CWinApp {
 public:

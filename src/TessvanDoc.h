@@ -3,7 +3,7 @@
 // The document: holds nothing; the game lives in the view.
 #pragma once
 
-#include "platform/afx.h"
+#include "platform/afx/afx.h"
 
 class CTessvanDoc : public CDocument {
 protected:

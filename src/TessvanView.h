@@ -4,8 +4,8 @@
 #pragma once
 
 #include "MCI/Midi.h"
-#include "platform/afx.h"
-#include "platform/ddraw.h"
+#include "platform/afx/afx.h"
+#include "platform/win/ddraw.h"
 
 class CTessvanDoc;
 

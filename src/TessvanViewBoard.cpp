@@ -4,7 +4,7 @@
 #include "Board.h"
 #include "LevelFormat.h"
 #include "TessvanView.h"
-#include "platform/win.h"
+#include "platform/win/win.h"
 
 #include <cstdio>
 #include <cstdlib>

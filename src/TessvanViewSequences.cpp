@@ -6,8 +6,8 @@
 #include "TessvanView.h"
 
 #include "StepTimer.h"
-#include "platform/gdi.h"
-#include "platform/mmsystem.h"
+#include "platform/win/gdi.h"
+#include "platform/win/mmsystem.h"
 
 #include <cstdio>
 #include <cstdlib>

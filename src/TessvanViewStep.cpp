@@ -8,7 +8,7 @@
 #include "TessvanView.h"
 
 #include "StepTimer.h"
-#include "platform/mmsystem.h"
+#include "platform/win/mmsystem.h"
 
 #include <cstdlib>
 

@@ -4,9 +4,9 @@
 // commands and failures, and silence without an audio device.
 #include "MCI/Midi.h"
 #include "support/AudioFixtures.h"
-#include "platform/mmsystem.h"
-#include "platform/soundfont.h"
-#include "platform/test_hooks.h"
+#include "platform/win/mmsystem.h"
+#include "platform/port/soundfont.h"
+#include "platform/hooks/test_hooks.h"
 
 #include <gtest/gtest.h>
 

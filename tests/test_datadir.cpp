@@ -3,8 +3,8 @@
 // The data folder: the current one when it holds level 1, the installed one next to the
 // executable, or --data; paths typed on the command line keep their meaning after the
 // program changes into it.
-#include "platform/datadir.h"
-#include "platform/options.h"
+#include "platform/port/datadir.h"
+#include "platform/port/options.h"
 #include "support/DeepFolder.h"
 #include "support/ViewHarness.h"
 

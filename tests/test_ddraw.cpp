@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Software DirectDraw: blits on tiny surfaces checked pixel by pixel, the primary
 // surface reaching a window, surface creation, loss and restore, fault injection.
-#include "platform/ddraw.h"
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
-#include "platform/window_bridge.h"
+#include "platform/win/ddraw.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
+#include "platform/win/window_bridge.h"
 
 #include <gtest/gtest.h>
 

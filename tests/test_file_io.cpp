@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the program writes appears whole or not at all, never over a special file
 // or the file being read; outside files are read only when regular and within bounds.
-#include "platform/file_io.h"
-#include "platform/picture_output.h"
-#include "platform/recording.h"
+#include "platform/port/file_io.h"
+#include "platform/replay/picture_output.h"
+#include "platform/replay/recording.h"
 #include "support/ViewHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // The framework's window-thread rules on a small frame and view of the test's own:
 // timers, pauses, posted messages, keys, command routing and menu states, and the
 // order in which a view is made, shown and destroyed.
-#include "platform/afx.h"
-#include "platform/test_hooks.h"
+#include "platform/afx/afx.h"
+#include "platform/hooks/test_hooks.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

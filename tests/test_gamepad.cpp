@@ -3,9 +3,9 @@
 // Game controllers, plugged in as SDL's virtual controllers: the d-pad, the left stick,
 // Start and A press the keys the keyboard would, under the game's own key rules; plugging
 // and unplugging during a game; and a controller playing a whole level.
-#include "platform/gamepad.h"
-#include "platform/screen_mode.h"
-#include "platform/test_hooks.h"
+#include "platform/port/gamepad.h"
+#include "platform/port/screen_mode.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/ViewFixture.h"
 
 #include <SDL.h>

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GDI on surfaces: text placement and colours, character spacing, GBK texts, DIBs
 // stretched onto a surface, bitmap resources copied through memory contexts.
-#include "platform/afx.h"
-#include "platform/ddraw.h"
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
+#include "platform/afx/afx.h"
+#include "platform/win/ddraw.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/SurfaceTest.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 // picture file can go wrong. Pictures are made in a temporary directory per test.
 #include "jpeg/JpegFile.h"
 #include "jpeg/JpegSurface.h"
-#include "platform/afx.h"
-#include "platform/ddraw.h"
-#include "platform/test_hooks.h"
-#include "platform/win.h"
+#include "platform/afx/afx.h"
+#include "platform/win/ddraw.h"
+#include "platform/hooks/test_hooks.h"
+#include "platform/win/win.h"
 
 #include <gtest/gtest.h>
 

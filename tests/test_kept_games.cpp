@@ -7,9 +7,9 @@
 #include "Replay.h"
 #include "ReplayRender.h"
 #include "StepTimer.h"
-#include "platform/kept_games.h"
-#include "platform/message_hooks.h"
-#include "platform/picture_output.h"
+#include "platform/replay/kept_games.h"
+#include "platform/win/message_hooks.h"
+#include "platform/replay/picture_output.h"
 #include "support/Autopilot.h"
 #include "support/ViewFixture.h"
 

@@ -4,8 +4,8 @@
 // the creature plays, dies and is paused, with the music and the recorder running as in
 // the program: the memory in use stays flat.
 #include "Replay.h"
-#include "platform/mmsystem.h"
-#include "platform/test_hooks.h"
+#include "platform/win/mmsystem.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/AudioFixtures.h"
 #include "support/ViewFixture.h"
 

@@ -7,7 +7,7 @@
 #include "support/DeepFolder.h"
 #include "support/ViewHarness.h"
 #include "support/Surfaces.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks/test_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // from a MIDI file before it opens it.
 #include "MCI/Midi.h"
 #include "support/AudioFixtures.h"
-#include "platform/midi_file.h"
-#include "platform/mmsystem.h"
-#include "platform/test_hooks.h"
+#include "platform/win/midi_file.h"
+#include "platform/win/mmsystem.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/ViewFixture.h"
 
 #include <gtest/gtest.h>

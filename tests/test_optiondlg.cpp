@@ -3,8 +3,8 @@
 // The settings dialog and the framework's dialogs: radio indices by control order,
 // OK, Cancel, Esc and Enter, and what the window system shows of the dialog.
 #include "OptionDlg.h"
-#include "platform/afx.h"
-#include "platform/test_hooks.h"
+#include "platform/afx/afx.h"
+#include "platform/hooks/test_hooks.h"
 #include "res/Tessvan_rc.h"
 #include "resource.h"
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own command-line options: what is ours, what is left for Qt and the
 // framework, and the one-line errors.
-#include "platform/options.h"
+#include "platform/port/options.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The recording file: what is written reads back the same, and every way a file can be
 // wrong is refused with a message saying which.
 #include "Replay.h"
-#include "platform/recording.h"
+#include "platform/replay/recording.h"
 #include "support/ViewHarness.h"
 #include "support/ViewFixture.h"
 

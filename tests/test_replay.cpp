@@ -4,7 +4,7 @@
 // replay to the same picture at every step, every way a game ends is saved, and taking
 // a step down costs no allocation.
 #include "Replay.h"
-#include "platform/message_hooks.h"
+#include "platform/win/message_hooks.h"
 #include "support/AllocationCounter.h"
 #include "support/Autopilot.h"
 #include "support/ViewFixture.h"

@@ -6,7 +6,7 @@
 // or drawing shows up as a named step. TESSVAN_UPDATE_GOLDEN=1 plays them again with
 // the autopilot and rewrites them.
 #include "Replay.h"
-#include "platform/picture_output.h"
+#include "platform/replay/picture_output.h"
 #include "support/Autopilot.h"
 #include "support/ViewFixture.h"
 

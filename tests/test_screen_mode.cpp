@@ -3,8 +3,8 @@
 // How the window shows the board: whole factors with every board pixel a square of
 // screen pixels, fullscreen on F11 and Alt+Enter and back, and the pause when the
 // window loses the focus; none of it touches the game.
-#include "platform/screen_mode.h"
-#include "platform/test_hooks.h"
+#include "platform/port/screen_mode.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/ViewFixture.h"
 
 using namespace viewtest;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop scaled by 1.5: the board is still shown at a whole number of device pixels
 // per board pixel (2, as on a desktop scaled by 2), so no row or column comes out uneven.
-#include "platform/screen_mode.h"
-#include "platform/test_hooks.h"
+#include "platform/port/screen_mode.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/ViewFixture.h"
 
 #include <cstdlib>

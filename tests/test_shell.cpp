@@ -8,7 +8,7 @@
 #include "TessvanView.h"
 #include "resource.h"
 #include "support/ViewHarness.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks/test_hooks.h"
 
 #include <gtest/gtest.h>
 

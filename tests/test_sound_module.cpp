@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module: where it is looked for, what makes one unusable, and a game that
 // runs on, silent, when it cannot be loaded.
-#include "platform/gamepad.h"
-#include "platform/mmsystem.h"
-#include "platform/sound_loader.h"
-#include "platform/test_hooks.h"
+#include "platform/port/gamepad.h"
+#include "platform/win/mmsystem.h"
+#include "platform/port/sound_loader.h"
+#include "platform/hooks/test_hooks.h"
 #include "resource.h"
 #include "support/AudioFixtures.h"
 #include "support/ViewFixture.h"

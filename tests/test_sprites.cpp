@@ -3,10 +3,10 @@
 // The program's pictures as the game loads them: every sprite bitmap at its size,
 // transparent black only where it is meant, each colour index in its colour, the cell
 // layouts the drawing code indexes into, and the icon in its three sizes.
-#include "platform/afx.h"
-#include "platform/ddraw.h"
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
+#include "platform/afx/afx.h"
+#include "platform/win/ddraw.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // Whole-surface copies that only restore what changed: whatever wrote to the copy (or to
 // the surface it copies) in between, the next whole copy leaves exactly the pixels a
 // plain copy would.
-#include "platform/ddraw.h"
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
+#include "platform/win/ddraw.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/SurfaceTest.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // restarting on its notification.
 #include "support/ViewFixture.h"
 
-#include "platform/mmsystem.h"
-#include "platform/test_hooks.h"
+#include "platform/win/mmsystem.h"
+#include "platform/hooks/test_hooks.h"
 #include "resource.h"
 
 using namespace viewtest;

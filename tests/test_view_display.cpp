@@ -3,13 +3,13 @@
 // The view's display: every surface and sprite made once with the right size and key,
 // each failure of its creation reported with its own words, release, and presenting
 // (a lost screen surface, no heap allocation per frame).
-#include "platform/screen_mode.h"
+#include "platform/port/screen_mode.h"
 #include "support/AllocationCounter.h"
 #include "support/ViewFixture.h"
 
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
-#include "platform/window_bridge.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
+#include "platform/win/window_bridge.h"
 
 using namespace viewtest;
 

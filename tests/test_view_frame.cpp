@@ -4,7 +4,7 @@
 // surface against the board with the sprites put where the panel's layout says.
 #include "Board.h"
 #include "support/ViewFixture.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks/test_hooks.h"
 
 #include <cstring>
 

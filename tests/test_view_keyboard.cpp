@@ -3,7 +3,7 @@
 // The keys: steering rules (no reversal, one turn per step, no vertical turn in the
 // start column) and Enter pausing and resuming the step timer.
 #include "support/ViewFixture.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks/test_hooks.h"
 
 using namespace viewtest;
 

@@ -4,9 +4,9 @@
 // timer's handler on the virtual clock; every pause, sound and picture is watched.
 #include "support/ViewFixture.h"
 
-#include "platform/gdi.h"
-#include "platform/mmsystem.h"
-#include "platform/test_hooks.h"
+#include "platform/win/gdi.h"
+#include "platform/win/mmsystem.h"
+#include "platform/hooks/test_hooks.h"
 
 #include <algorithm>
 #include <chrono>

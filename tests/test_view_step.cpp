@@ -4,8 +4,8 @@
 // three kinds of collision; driven through the step timer's handler on the virtual clock.
 #include "support/ViewFixture.h"
 
-#include "platform/mmsystem.h"
-#include "platform/test_hooks.h"
+#include "platform/win/mmsystem.h"
+#include "platform/hooks/test_hooks.h"
 
 using namespace viewtest;
 

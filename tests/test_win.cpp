@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Process services: the virtual and system clocks behind Sleep, the screen size, data
 // files named the Windows way.
-#include "platform/win.h"
+#include "platform/win/win.h"
 
 #include <gtest/gtest.h>
 

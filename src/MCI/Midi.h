@@ -3,7 +3,7 @@
 // The background music player: one MIDI file on the MCI sequencer, restarted on notify.
 #pragma once
 
-#include "platform/mmsystem.h"
+#include "platform/win/mmsystem.h"
 
 class CMidi {
 public:

@@ -4,7 +4,7 @@
 // rearrangements a 24-bit bottom-up device-independent bitmap needs.
 #include "jpeg/JpegFile.h"
 
-#include "platform/winuser.h"
+#include "platform/win/winuser.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first

@@ -4,7 +4,7 @@
 // layout of a 24-bit bottom-up device-independent bitmap.
 #pragma once
 
-#include "platform/win.h"
+#include "platform/win/win.h"
 
 struct jpeg_common_struct; // the library's record, kept out of this header
 

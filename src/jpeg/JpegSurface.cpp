@@ -5,7 +5,7 @@
 #include "jpeg/JpegSurface.h"
 
 #include "jpeg/JpegFile.h"
-#include "platform/gdi.h"
+#include "platform/win/gdi.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // Loads a JPEG picture into a new off-screen surface, stretched to the surface's size.
 #pragma once
 
-#include "platform/ddraw.h"
+#include "platform/win/ddraw.h"
 
 // A new surface of nWidth x nHeight pixels holding the whole picture of the file
 // (named the Windows way, "backmap\\1.jpg"), or null when the picture cannot be read

@@ -4,7 +4,7 @@
 // and icon that the build embeds from src/res.
 #include "Tessvan_rc.h"
 
-#include "platform/afx.h"
+#include "platform/afx/afx.h"
 #include "resource.h"
 
 extern const AFX_BINARY g_embeddedBitmaps[];

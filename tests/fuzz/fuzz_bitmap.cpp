@@ -4,10 +4,10 @@
 // (LoadBitmap, GetObject, a memory context, BitBlt into a surface), and its picture
 // header and pixel rows through StretchDIBits into a small surface.
 #include "TessvanView.h"
-#include "platform/afx.h"
-#include "platform/ddraw.h"
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
+#include "platform/afx/afx.h"
+#include "platform/win/ddraw.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/Surfaces.h"
 
 #include <cstdlib>

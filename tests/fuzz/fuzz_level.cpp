@@ -4,7 +4,7 @@
 // board picture, read from a level folder under a temporary working directory.
 #include "LevelFormat.h"
 #include "TessvanView.h"
-#include "platform/ddraw.h"
+#include "platform/win/ddraw.h"
 #include "support/Surfaces.h"
 
 #include <cstdio>

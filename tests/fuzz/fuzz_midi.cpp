@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the MIDI file reader on arbitrary file contents.
-#include "platform/midi_file.h"
+#include "platform/win/midi_file.h"
 
 #include <cmath>
 #include <cstdlib>

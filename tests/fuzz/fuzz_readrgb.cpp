@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: ReadRgb and the bitmap rearrangements on arbitrary file contents.
 #include "jpeg/JpegFile.h"
-#include "platform/afx.h"
+#include "platform/afx/afx.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // libFuzzer target: the recording reader on arbitrary bytes. Whatever it accepts must
 // hold together (events in step order, none past the last step) and write back to
 // bytes it reads the same again.
-#include "platform/recording.h"
+#include "platform/replay/recording.h"
 
 #include <cstdlib>
 

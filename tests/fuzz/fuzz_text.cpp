@@ -3,9 +3,9 @@
 // libFuzzer target: GBK text decoded and drawn with TextOutA on a surface's device
 // context, measured with GetTextExtentPoint32A. The first four bytes set the drawing
 // (background mode, character spacing, position); the rest is the text.
-#include "platform/ddraw.h"
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
+#include "platform/win/ddraw.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/Surfaces.h"
 
 #include <cstdlib>

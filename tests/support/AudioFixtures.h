@@ -4,8 +4,8 @@
 // plays through SDL's disk audio driver.
 #pragma once
 
-#include "platform/mmsystem.h"
-#include "platform/test_hooks.h"
+#include "platform/win/mmsystem.h"
+#include "platform/hooks/test_hooks.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // A chain of folders below the current directory, deeper than a path may be long.
 #pragma once
 
-#include "platform/win.h"
+#include "platform/win/win.h"
 
 #include <cstring>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // all released when the test ends.
 #pragma once
 
-#include "platform/ddraw.h"
-#include "platform/test_hooks.h"
+#include "platform/win/ddraw.h"
+#include "platform/hooks/test_hooks.h"
 #include "support/Surfaces.h"
 
 #include <gtest/gtest.h>

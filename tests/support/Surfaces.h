@@ -3,7 +3,7 @@
 // Off-screen surfaces for tests and benchmarks, described as the game describes its own.
 #pragma once
 
-#include "platform/ddraw.h"
+#include "platform/win/ddraw.h"
 
 inline HRESULT CreateOffscreen(IDirectDraw* dd, int width, int height, IDirectDrawSurface** surface)
 {

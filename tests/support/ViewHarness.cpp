@@ -7,7 +7,7 @@
 #include "Tessvan.h"
 #include "TessvanDoc.h"
 #include "resource.h"
-#include "platform/test_hooks.h"
+#include "platform/hooks/test_hooks.h"
 
 #include <gtest/gtest.h>
 

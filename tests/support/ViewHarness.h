@@ -6,9 +6,9 @@
 
 #include "MainFrm.h"
 #include "TessvanView.h"
-#include "platform/afx.h"
-#include "platform/ddraw.h"
-#include "platform/win.h"
+#include "platform/afx/afx.h"
+#include "platform/win/ddraw.h"
+#include "platform/win/win.h"
 
 #include <string>
 #include <vector>

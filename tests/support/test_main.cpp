@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry: headless window system, the program's resources, no blocking boxes.
-#include "platform/afx.h"
-#include "platform/test_hooks.h"
+#include "platform/afx/afx.h"
+#include "platform/hooks/test_hooks.h"
 #include "res/Tessvan_rc.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module on SDL2 and SDL2_mixer: the only code that sees them. Built as
 // libtessvan-sound.so and opened by the program once its window is up; see
-// platform/sound_module.h for what each entry does.
-#include "platform/sound_module.h"
+// platform/port/sound_module.h for what each entry does.
+#include "platform/port/sound_module.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

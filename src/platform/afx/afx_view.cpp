@@ -1,0 +1,279 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The view's window: the display's pixels shown in its client area, keys and paint
+// messages routed to the view, and the window bridge the display draws through.
+#include "platform/afx/afx_internal.h"
+#include "platform/qt/gdi_qt.h"
+#include "platform/port/pixel_scale.h"
+#include "platform/win/window_bridge.h"
+
+#include <QKeyEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace afx {
+
+namespace {
+
+// What only a view's window has: the block of the display's pixels being presented,
+// wrapped without a copy, and where it goes in the client area. The wrapper is kept
+// while the same block comes again, so a frame allocates nothing; its pixels are only
+// read while the display is handing them over. The display leaves each pixel's top
+// byte 0; a window kept with an alpha channel (as a compositor may keep it) would take
+// that for a hole, so there the block goes through an opaque copy, also kept.
+struct AfxViewState {
+    QImage pixels;
+    QImage opaque;
+    QRect rect;              // in board pixels
+    QRect shown;             // where it shows, in the widget's own coordinates
+    bool presenting = false; // inside PresentNow's synchronous repaint
+    bool repaintAfterPaint = false; // a repaint was asked for during the paint message
+};
+
+// Where a block of the board lies in the view's device pixels.
+QRect DeviceRectOf(const AfxWindowImpl* impl, const QRect& board)
+{
+    const int k = impl->boardScale;
+    return QRect(impl->boardOrigin.x() + board.x() * k, impl->boardOrigin.y() + board.y() * k, board.width() * k,
+                 board.height() * k);
+}
+
+// A view's window paints in one of two ways: it presents the pixels the display hands
+// over at once ("present these pixels now"), or, when the window system exposes it,
+// asks the view to draw again ("repaint on an expose"). The view keeps no picture of
+// its own: its paint message presents the frame again.
+class ViewWidget : public QWidget {
+public:
+    ViewWidget(CView* view, QWidget* parent) : QWidget(parent), m_view(view)
+    {
+        // Every pixel comes from the display; Qt need not clear anything first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        // An input method would swallow the arrows and Enter while composing.
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // Shows a block of pixels in the client area now, also during a blocking pause.
+    // The block lies in the client area: the display has clipped it.
+    // The block is in board pixels; the window shows it at its factor.
+    void PresentNow(const QRect& rect, const uint32_t* pixels, int pitchPixels)
+    {
+        AfxWindowImpl* impl = m_view->m_pImpl.get();
+        // A hidden window shows nothing; its paint message presents again once shown.
+        if (!impl->painter && !isVisible())
+            return;
+        if (impl->scaledBoard.isNull()) {
+            const qsizetype bytesPerLine = (qsizetype)pitchPixels * (qsizetype)sizeof(uint32_t);
+            QImage& block = m_state.pixels;
+            if (block.constBits() != reinterpret_cast<const uchar*>(pixels) || block.size() != rect.size() ||
+                block.bytesPerLine() != bytesPerLine)
+                block = QImage(reinterpret_cast<const uchar*>(pixels), rect.width(), rect.height(), bytesPerLine,
+                               QImage::Format_RGB32); // read through constBits() only: never copied
+        } else {
+            // Scaled into the window's own copy, which lives as long as the factor does.
+            const int k = impl->boardScale;
+            QImage& scaled = impl->scaledBoard;
+            const int pitch = (int)(scaled.bytesPerLine() / (qsizetype)sizeof(uint32_t));
+            auto* out = reinterpret_cast<uint32_t*>(scaled.bits()) + (ptrdiff_t)rect.top() * k * pitch + rect.left() * k;
+            platform::ScaleUpNearest(pixels, pitchPixels, rect.width(), rect.height(), k, out, pitch);
+        }
+        m_state.rect = rect;
+        const qreal dpr = devicePixelRatioF();
+        const QRect device = DeviceRectOf(impl, rect);
+        m_state.shown = QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr).toAlignedRect();
+
+        // Presented from inside the view's own paint message: draw with its painter.
+        if (QPainter* painter = impl->painter) {
+            DrawPresented(*painter);
+            return;
+        }
+        m_state.presenting = true;
+        repaint(m_state.shown);
+        m_state.presenting = false;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // A repaint asked for while the paint message runs a modal loop (a message box
+        // shown from inside it) is posted for later by Qt, and posted again each time it
+        // comes round while the paint is still going on: a busy loop for as long as the
+        // box is open. It is kept for when the paint message is over instead.
+        if (event->type() == QEvent::UpdateLater && m_view->m_pImpl->painter) {
+            m_state.repaintAfterPaint = true;
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_state.presenting) {
+            QPainter painter(this);
+            DrawPresented(painter);
+            // Only new pixels are shown here; a part that was waiting for a real
+            // repaint still gets its paint message afterwards.
+            if (!m_state.shown.contains(event->rect()))
+                QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+            return;
+        }
+        RepaintOnExpose(event->rect());
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
+        if (vk == 0) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        // Repeat count 1, the scan code, and bit 30 for a key that was already down.
+        LPARAM lParam = 1 | (LPARAM)((event->nativeScanCode() & 0xFF) << 16);
+        if (event->isAutoRepeat())
+            lParam |= (LPARAM)1 << 30;
+        m_view->DispatchWindowMessage(WM_KEYDOWN, vk, lParam);
+    }
+
+    // Tab is a key like any other for the game, not a move to another control.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    // Whether the pixels painted on keep an alpha channel: anything but a picture
+    // known to have none counts as keeping one.
+    static bool KeepsAlpha(QPainter& painter)
+    {
+        const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image)
+            return true;
+        return static_cast<const QImage*>(device)->hasAlphaChannel();
+    }
+
+    // The one place the presented block reaches the window's pixels.
+    void DrawPresented(QPainter& painter)
+    {
+        const AfxWindowImpl* impl = m_view->m_pImpl.get();
+        if (impl->scaledBoard.isNull()) {
+            // One board pixel to one screen pixel: straight from the display's surface
+            // where the window keeps no alpha channel.
+            const QPoint at = m_state.rect.topLeft() + impl->boardOrigin;
+            if (!KeepsAlpha(painter)) {
+                painter.drawImage(at, m_state.pixels);
+                return;
+            }
+            const QImage& block = m_state.pixels;
+            platform::OpaqueImage(reinterpret_cast<const uint32_t*>(block.constBits()),
+                                  (int)(block.bytesPerLine() / (qsizetype)sizeof(uint32_t)), block.width(),
+                                  block.height(), &m_state.opaque);
+            painter.drawImage(at, m_state.opaque);
+            return;
+        }
+        // The scaled copy, drawn in device pixels one to one: left to the painter's own
+        // scaling, a fractional desktop scale would resample it. The widget itself may
+        // start between two device pixels (a 1.5 scale puts an odd position on a half
+        // pixel): the block goes to the nearest whole one.
+        const QRect source = DeviceRectOf(impl, m_state.rect).translated(-impl->boardOrigin);
+        const QTransform widgetTransform = painter.worldTransform();
+        painter.resetTransform();
+        const QTransform toDevice = painter.deviceTransform();
+        const qreal dpr = impl->boardDpr;
+        const QPointF at(std::round(toDevice.dx()) + impl->boardOrigin.x() + source.x() - toDevice.dx(),
+                         std::round(toDevice.dy()) + impl->boardOrigin.y() + source.y() - toDevice.dy());
+        painter.setWorldTransform(QTransform(1 / dpr, 0, 0, 1 / dpr, at.x() / dpr, at.y() / dpr));
+        painter.drawImage(QPointF(0, 0), impl->scaledBoard, source);
+        painter.setWorldTransform(widgetTransform);
+    }
+
+    void RepaintOnExpose(const QRect& dirty)
+    {
+        AfxWindowImpl* impl = m_view->m_pImpl.get();
+        // A repaint asked for during the view's own paint message is part of it.
+        if (impl->painter)
+            return;
+        QPainter painter(this);
+        painter.fillRect(dirty, Qt::black); // also the border round a scaled board
+        impl->painter = &painter;
+        m_view->DispatchWindowMessage(WM_PAINT, 0, 0);
+        impl->painter = nullptr;
+        if (m_state.repaintAfterPaint) {
+            m_state.repaintAfterPaint = false;
+            update(); // posted: it comes once this paint event is over
+        }
+    }
+
+    CView* m_view;
+    AfxViewState m_state;
+};
+
+} // namespace
+
+QWidget* CreateViewWidget(CView* view, QWidget* parent, int width, int height)
+{
+    auto* widget = new ViewWidget(view, parent);
+    widget->setFixedSize(width, height);
+    return widget;
+}
+
+namespace {
+
+bool ViewClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
+{
+    QWidget* widget = WidgetOf(CWnd::FromHandle(hWnd));
+    if (!widget)
+        return false;
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    *screenOrigin = POINT{origin.x(), origin.y()};
+    // The program sees the board, whatever the factor the window shows it at.
+    const AfxWindowImpl* impl = CWnd::FromHandle(hWnd)->m_pImpl.get();
+    const QSize board = impl->boardSize.isEmpty() ? widget->size() : impl->boardSize;
+    *clientSize = SIZE{board.width(), board.height()};
+    return true;
+}
+
+void ViewShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels)
+{
+    if (auto* widget = dynamic_cast<ViewWidget*>(WidgetOf(CWnd::FromHandle(hWnd))))
+        widget->PresentNow(QRect(x, y, width, height), pixels, pitchPixels);
+}
+
+} // namespace
+
+void RegisterWindowBridge()
+{
+    platform::SetWindowBridge(ViewClientArea, ViewShowPixels);
+}
+
+} // namespace afx
+
+// --- CView --------------------------------------------------------------------------
+
+const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
+
+void CView::OnInitialUpdate()
+{
+    Invalidate(TRUE);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The view's border becomes the sunken client edge; the frame drops its own.
+    if (cs.style & WS_BORDER) {
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+        cs.style &= ~WS_BORDER;
+    }
+    return CWnd::PreCreateWindow(cs);
+}
+
+const AFX_MSGMAP* CView::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CView::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}

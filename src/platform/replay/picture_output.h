@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writing rendered pictures: an animated GIF frame by frame (giflib) and a PNG.
+#pragma once
+
+#include "platform/port/file_io.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// An animated GIF made for sharing: each frame stores only the rectangle that changed,
+// with the pixels that stayed the same left transparent, and carries a palette of its
+// own: the exact colours when the changed pixels have at most 255, else 255 colours
+// fitted to them. The file is written whole or not at all: it appears at its name when
+// Close succeeds.
+class GifWriter {
+public:
+    GifWriter();
+    ~GifWriter();
+
+    // Checks the target and opens the file (platform/file_io.h).
+    bool Open(const std::string& path, int width, int height, std::string& error);
+    // Adds a frame shown for delayCs hundredths of a second. Pixels are 0x00RRGGBB rows
+    // of `width`.
+    bool AddFrame(const uint32_t* pixels, int delayCs, std::string& error);
+    // Ends the animation and puts the file in place.
+    bool Close(std::string& error);
+
+    size_t QuantisedFrames() const; // frames that had more colours than a palette holds
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// Fits `count` colours to a set of colours given with their weights (median cut, then a
+// few rounds of moving every palette colour to the mean of the colours nearest it).
+std::vector<uint32_t> FitPalette(const std::vector<uint32_t>& colours, const std::vector<uint32_t>& weights,
+                                 size_t count);
+
+// A PNG of one picture, written whole or not at all; the second form into a file opened
+// already, which it commits.
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error);
+bool WritePng(FileWriter& file, const uint32_t* pixels, int width, int height, std::string& error);
+// Reads a picture file as 0x00RRGGBB rows; false when it cannot be read.
+bool ReadPicture(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height);
+
+} // namespace platform

@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Effect sounds on the mixer's one effect channel: a WAV file named the Windows way, or
+// the default chime; one at a time, looping or waited for as asked.
+#include "platform/win/mmsystem_internal.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace platform::audio {
+
+// The default sound: a soft two-tone chime of 150 ms, made as a WAV in memory so the
+// mixer converts it like any file.
+TessvanEffect* Audio::MakeChime()
+{
+    const int rate = 22050;
+    const int count = rate * 150 / 1000;
+    std::vector<uint8_t> wav(44 + size_t(count) * 2);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav[at + i] = uint8_t(v >> (8 * i));
+    };
+    auto put16 = [&](size_t at, uint16_t v) {
+        wav[at] = uint8_t(v);
+        wav[at + 1] = uint8_t(v >> 8);
+    };
+    std::memcpy(&wav[0], "RIFF", 4);
+    put32(4, uint32_t(wav.size() - 8));
+    std::memcpy(&wav[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, rate);
+    put32(28, rate * 2);
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(&wav[36], "data", 4);
+    put32(40, uint32_t(count * 2));
+
+    const double kTwoPi = 6.283185307179586;
+    struct Tone {
+        double start, freq;
+    } tones[] = {{0.0, 784.0}, {0.055, 1046.5}}; // G5 then C6
+    for (int i = 0; i < count; ++i) {
+        double t = double(i) / rate;
+        double v = 0;
+        for (const Tone& tone : tones) {
+            double u = t - tone.start;
+            if (u < 0)
+                continue;
+            double env = std::min(1.0, u / 0.004) * std::exp(-u / 0.045);
+            v += env * (std::sin(kTwoPi * tone.freq * u) + 0.2 * std::sin(2 * kTwoPi * tone.freq * u));
+        }
+        double fade = std::min(1.0, double(count - 1 - i) / (rate * 0.01));
+        put16(44 + size_t(i) * 2, uint16_t(int16_t(std::lround(v * fade * 0.28 * 32767))));
+    }
+    return m_sdl->loadEffectFromMemory(wav.data(), int(wav.size()));
+}
+
+void Audio::StopEffect()
+{
+    m_sdl->haltEffect();
+    if (m_effect) {
+        m_sdl->freeEffect(m_effect);
+        m_effect = nullptr;
+    }
+}
+
+// SND_SYNC: waits for the sound's end in real time, bounded by its length.
+void Audio::WaitForEffect(const TessvanEffect* effect)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000 + m_sdl->effectMs(effect));
+    while (m_sdl->effectPlaying() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+BOOL Audio::PlaySound(LPCSTR name, UINT flags)
+{
+    if (!Ready())
+        return TRUE; // the game runs silent
+    if (!name) {
+        StopEffect();
+        return TRUE;
+    }
+    if ((flags & SND_NOSTOP) && m_sdl->effectPlaying())
+        return FALSE;
+    StopEffect();
+    TessvanEffect* chunk = m_sdl->loadEffect(ToNativePath(name).c_str());
+    BOOL found = chunk != nullptr;
+    if (!chunk) {
+        if ((flags & SND_NODEFAULT) || !m_chime)
+            return FALSE;
+        chunk = m_chime;
+    } else {
+        m_effect = chunk;
+    }
+    // Looping needs SND_ASYNC; a looping sound that blocked would never return.
+    bool async = flags & SND_ASYNC;
+    bool loop = async && (flags & SND_LOOP);
+    if (!m_sdl->playEffect(chunk, loop))
+        return FALSE;
+    if (!async)
+        WaitForEffect(chunk);
+    return found;
+}
+
+} // namespace platform::audio
+
+using platform::audio::g_audio;
+
+BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound)
+{
+    g_audio.TakeLoadedSongs();
+    BOOL result = g_audio.PlaySound(pszSound, fuSound);
+    if (g_audio.logging)
+        g_audio.log.push_back({"sndPlaySound", pszSound ? pszSound : "", fuSound, 0, DWORD(result)});
+    return result;
+}
+
