@@ -118,7 +118,10 @@ export class ReplayPanel {
   }
 
   async refresh() {
+    // Only the latest refresh draws: an earlier one still reading must not overwrite it.
+    const generation = (this.generation = (this.generation || 0) + 1);
     const all = await this.store.list();
+    if (generation !== this.generation) return all;
     this.list.textContent = "";
     if (!all.length) {
       const li = this.doc.createElement("li");

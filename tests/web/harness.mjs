@@ -63,8 +63,13 @@ export async function launch(extraArgs = []) {
 
 // Polls fn in the page until it returns something truthy (or throws after ms).
 export async function until(page, fn, arg, ms = 10000) {
-  const handle = await page.waitForFunction(fn, { timeout: ms, polling: 50 }, arg);
-  return handle.jsonValue();
+  try {
+    const handle = await page.waitForFunction(fn, { timeout: ms, polling: 50 }, arg);
+    return await handle.jsonValue();
+  } catch (err) {
+    err.message = `${err.message}: waiting for ${fn}`;
+    throw err;
+  }
 }
 
 // Stages the page (web/stage.mjs) into a folder of build-web/ of the caller's own.

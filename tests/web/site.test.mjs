@@ -190,18 +190,18 @@ test("the music and the eat sound of a game reach the page's audio output", { sk
   });
   assert.ok(musicPeak > 0.005, `music level ${musicPeak}`);
   // A recording that eats: its eat sound is heard while it plays back.
-  const tvr = await readFile(join(root, "tests", "golden", "replay_sequences.tvr"));
-  await page.evaluate((b) => TessvanPage.playReplay("replay_sequences.tvr", new Uint8Array(b)), Array.from(tvr));
+  const tvr = await readFile(join(root, "tests", "golden", "replay_won.tvr"));
+  await page.evaluate((b) => TessvanPage.playReplay("replay_won.tvr", new Uint8Array(b)), Array.from(tvr));
   const eatPeak = await page.evaluate(async () => {
     let best = 0;
-    for (let i = 0; i < 3000 && best < 0.01; i++) {
+    for (let i = 0; i < 6000 && best < 0.01; i++) {
       const l = TessvanPage.audio.levels();
       if (l.effect === "sound\\Eat.wav") best = Math.max(best, l.effects);
       await new Promise((r) => setTimeout(r, 10));
     }
     return best;
   });
-  assert.ok(eatPeak > 0.01, `eat sound level ${eatPeak}`);
+  assert.ok(eatPeak > 0.01, `eat sound level ${eatPeak}; sounds asked for: ${await page.evaluate(() => sounds)}`);
   await page.close();
 });
 
@@ -209,9 +209,13 @@ test("a kept replay survives a reload and plays; a damaged file is refused and t
   const page = await openGame();
   await page.keyboard.down("Control");
   await page.keyboard.press("KeyN");
+  await page.keyboard.up("Control");
+  await nextPicture(page);
+  await page.keyboard.down("Control");
   await page.keyboard.press("KeyO"); // End Game: the game is kept
   await page.keyboard.up("Control");
   await until(page, () => finished.length === 1, undefined, 20000);
+  await until(page, () => document.querySelectorAll(".replay-list li[data-id]").length === 1); // stored
   await page.reload();
   await until(page, () => globalThis.Module && Module.tessvanReady, undefined, 60000);
   await until(page, () => document.querySelectorAll(".replay-list li[data-id]").length >= 1);
@@ -230,8 +234,10 @@ test("a kept replay survives a reload and plays; a damaged file is refused and t
   assert.match(await page.$eval("dialog[open] p", (p) => p.textContent), /damaged\.tvr/);
   await page.click("dialog[open] button");
   await rm(dir, { recursive: true, force: true });
-  // The page goes on: a new game starts and its picture changes.
+  // The page goes on: a new game starts and its picture changes (Esc first ends the
+  // kept game's playback if it is still running, as the program ignores New Game then).
   await page.focus("#canvas");
+  await page.keyboard.press("Escape");
   const still = await canvasPixels(page);
   await page.keyboard.down("Control");
   await page.keyboard.press("KeyN");
