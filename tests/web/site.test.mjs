@@ -113,15 +113,16 @@ test("the golden recordings give the desktop's per-step digests and final pictur
 
 // Is this pixel of the creature's green?
 const greenish = (p) => { const r = p >> 16, g = (p >> 8) & 255, b = p & 255; return g > r + 40 && g > b + 40; };
+// Counted on the creature's starting row (cells of y 150..160, no wall of level 1 lies
+// there), where its nine segments are during the first steps.
 const countIn = (pixels, pred) => {
   let n = 0;
-  for (let y = 10; y < 300; y++) for (let x = 10; x < 460; x++) if (pred(pixels[y * 590 + x])) n++;
+  for (let y = 150; y < 160; y++) for (let x = 10; x < 260; x++) if (pred(pixels[y * 590 + x])) n++;
   return n;
 };
 
 test("settings by clicks change the next game; a game played by keys matches the desktop's render of its recording", { skip }, async () => {
   const page = await openGame();
-  const before = countIn(await canvasPixels(page), greenish);
   // Settings > Game Settings: Green and Hard, OK.
   await page.click(".menu:nth-child(2) .menu-title");
   assert.equal(await page.$eval('.menu-item[data-command="32771"]', (b) => b.disabled), false);
@@ -146,7 +147,7 @@ test("settings by clicks change the next game; a game played by keys matches the
   await nextPicture(page);
   await page.keyboard.press("Enter"); // pause
   const paused = await canvasPixels(page);
-  assert.ok(countIn(paused, greenish) - before > 200, "a green creature on the board");
+  assert.ok(countIn(paused, greenish) > 200, `a green creature on the board (${countIn(paused, greenish)} green pixels)`);
   await page.keyboard.press("Enter"); // resume
   await page.keyboard.press("ArrowUp"); // into the top wall: a death
   // Three deaths end the game: the page keeps its recording.
@@ -163,10 +164,19 @@ test("settings by clicks change the next game; a game played by keys matches the
   if (existsSync(desktop)) {
     const dir = await mkdtemp(join(tmpdir(), "tessvan-web-"));
     await writeFile(join(dir, "page.tvr"), Buffer.from(bytes));
-    execFileSync(desktop, ["--data", join(root, "data"), "--replay", join(dir, "page.tvr"), "--render", join(dir, "final.png")],
-      { env: { ...process.env, QT_QPA_PLATFORM: "offscreen", SDL_AUDIODRIVER: "dummy" }, stdio: "ignore" });
+    try {
+      execFileSync(desktop, ["--data", join(root, "data"), "--replay", join(dir, "page.tvr"), "--render", join(dir, "final.png")],
+        { env: { ...process.env, QT_QPA_PLATFORM: "offscreen", SDL_AUDIODRIVER: "dummy" }, stdio: "pipe" });
+    } catch (err) {
+      await writeFile(join(root, "build-web", "page-game.tvr"), Buffer.from(bytes));
+      assert.fail(`the desktop cannot render the page's recording (kept as build-web/page-game.tvr): ${err.stderr}`);
+    }
     const png = await pngPixels(page, await readFile(join(dir, "final.png")));
-    assert.equal(differing(shown, png), 0, "the page's last picture is the desktop's");
+    if (differing(shown, png) !== 0) {
+      await writeFile(join(root, "build-web", "page-game.tvr"), Buffer.from(bytes));
+      await writeFile(join(root, "build-web", "page-game-shown.png"), await (await page.$("#canvas")).screenshot());
+    }
+    assert.equal(differing(shown, png), 0, "the page's last picture is the desktop's (build-web/page-game.*)");
     await rm(dir, { recursive: true, force: true });
   } else {
     test.diagnostic?.(`no desktop build at ${desktop}: picture not compared`);
@@ -207,6 +217,7 @@ test("the music and the eat sound of a game reach the page's audio output", { sk
 
 test("a kept replay survives a reload and plays; a damaged file is refused and the page plays on", { skip }, async () => {
   const page = await openGame();
+  const keptCount = (await page.evaluate(() => TessvanPage.panel.refresh())).length;
   await page.keyboard.down("Control");
   await page.keyboard.press("KeyN");
   await page.keyboard.up("Control");
@@ -215,11 +226,14 @@ test("a kept replay survives a reload and plays; a damaged file is refused and t
   await page.keyboard.press("KeyO"); // End Game: the game is kept
   await page.keyboard.up("Control");
   await until(page, () => finished.length === 1, undefined, 20000);
-  await until(page, () => document.querySelectorAll(".replay-list li[data-id]").length === 1); // stored
+  const keptBytes = await page.evaluate(() => finished[0].bytes);
+  await until(page, (n) => document.querySelectorAll(".replay-list li[data-id]").length === n,
+    keptCount + 1); // stored
   await page.reload();
   await until(page, () => globalThis.Module && Module.tessvanReady, undefined, 60000);
-  await until(page, () => document.querySelectorAll(".replay-list li[data-id]").length >= 1);
+  await until(page, (n) => document.querySelectorAll(".replay-list li[data-id]").length === n, keptCount + 1);
   const kept = await page.evaluate(async () => Array.from((await TessvanPage.store.list())[0].bytes));
+  assert.deepEqual(kept, keptBytes);
   assert.equal(parseTvr(kept).ended, 1);
   await page.click(".replay-list li[data-id] .play");
   assert.equal(await page.$("dialog[open]"), null, "a good replay is not refused");
