@@ -112,9 +112,12 @@ globalThis.TessvanPage = {
     if (firstFrameSeen) return;
     firstFrameSeen = true;
     performance.mark("tessvan-first-frame");
-    requestAnimationFrame(() => requestAnimationFrame(() => performance.mark("tessvan-first-paint")));
-    // The sound font is loaded once the board is on the screen, as on the desktop.
-    setTimeout(() => audio.loadSynth(), 0);
+    // The synthesizer and its sound font are loaded once the board is painted, as the
+    // desktop opens its sound after the first frame.
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      performance.mark("tessvan-first-paint");
+      setTimeout(() => audio.loadSynth(), 0);
+    }));
   },
   gameFinished(bytes, info = {}) {
     return panel.add(bytes, info).catch((err) => console.warn("tessvan: replay not kept:", err));
