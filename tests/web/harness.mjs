@@ -48,6 +48,7 @@ export async function launch(extraArgs = []) {
     executablePath: CHROMIUM,
     headless: true,
     userDataDir: profile,
+    protocolTimeout: 600000,
     args: [
       "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
