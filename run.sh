@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTESSVAN_TESTS=OFF -DTESSVAN_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tessvan
+scripts/build.sh
 cd data
-exec ../build/tessvan "$@"
+exec ../build-run/tessvan "$@"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Tessvan developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds Tessvan (installing what it needs) and runs every test: the unit tests, the
-# end-to-end checks in a real X window and the fuzz targets; the web page's tests in
-# headless Chromium; then the unit tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then builds the Debian package and checks it with lintian.
+# Builds Tessvan (installing what it needs) and runs every test: that ./run.sh's build
+# before this one leaves the tests in place; the unit tests, the end-to-end checks in a
+# real X window and the fuzz targets; the web page's tests in headless Chromium; then the
+# unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer; the licence
+# check of every file (REUSE); then builds the Debian source and binary packages and
+# checks them with lintian.
 set -uo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh --test || exit 1
@@ -30,8 +32,43 @@ count() {
   failed=$((failed + bad))
 }
 
+# check NAME COMMAND...: one check that passes or fails as COMMAND does.
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $name"
+    failed=$((failed + 1))
+    status=1
+  fi
+}
+
+# Every option is set here each time, so a configure by someone else (./run.sh, the
+# README's install) cannot turn the tests off.
+configure_tests() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSVAN_WERROR=ON -DTESSVAN_TESTS=ON \
+    -DTESSVAN_BENCH=ON -DTESSVAN_TOOLS=ON -DTESSVAN_SLOW_CHECKS=ON -DTESSVAN_SANITIZE=OFF -DTESSVAN_FUZZ=OFF >/dev/null
+}
+
+# The README's order in one clone: ./run.sh's build step, then this command's configure,
+# which must find the tests.
+readme_order() {
+  scripts/build.sh >/dev/null || { echo "run.sh's build step failed"; return 1; }
+  [ -x build-run/tessvan ] || { echo "run.sh's build step made no build-run/tessvan"; return 1; }
+  configure_tests || return 1
+  local found
+  found=$(cd build && ctest -N | sed -n 's/^Total Tests: //p')
+  [ "${found:-0}" -gt 0 ] || { echo "after run.sh's build step the tests are not found"; return 1; }
+  echo "after run.sh's build step: $found tests found"
+}
+
+echo "== the README's order: ./run.sh's build, then the tests' configure"
+check "the README's order" readme_order
+
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSVAN_WERROR=ON >/dev/null || exit 1
+configure_tests || exit 1
 cmake --build build -j"$jobs" || exit 1
 
 echo "== tests"
@@ -62,8 +99,8 @@ node --test --test-reporter=tap tests/web/*.test.mjs 2>&1 | tee build-web/node-t
 count_node build-web/node-test.log
 
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSVAN_SANITIZE=ON -DTESSVAN_BENCH=OFF -DTESSVAN_WERROR=ON \
-  -DTESSVAN_SLOW_CHECKS=OFF >/dev/null || exit 1
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSVAN_SANITIZE=ON -DTESSVAN_TESTS=ON -DTESSVAN_BENCH=OFF \
+  -DTESSVAN_TOOLS=ON -DTESSVAN_WERROR=ON -DTESSVAN_SLOW_CHECKS=OFF -DTESSVAN_FUZZ=OFF >/dev/null || exit 1
 cmake --build build-asan -j"$jobs" || exit 1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -72,15 +109,14 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 count build-asan/ctest.log
 
-echo "== Debian package and lintian"
-# A build of its own (Debian's flags, /usr/games); bounded so a stuck tool cannot hang the run.
-if timeout 1200 scripts/package.sh build-deb; then
-  passed=$((passed + 1))
-else
-  echo "the package failed to build or lintian found errors"
-  failed=$((failed + 1))
-  status=1
-fi
+echo "== licences (REUSE)"
+# Quiet when the tree is compliant; otherwise the whole report.
+reuse_lint() { reuse lint --quiet || { reuse lint; return 1; }; }
+check "REUSE: a file without its copyright or licence" reuse_lint
+
+echo "== Debian source and binary packages, lintian"
+# Built out of a copy in build-deb/ with Debian's flags; bounded so a stuck tool cannot hang the run.
+check "the Debian packages or lintian" timeout 1800 scripts/package.sh build-deb
 
 echo
 echo "all: $passed passed, $failed failed"

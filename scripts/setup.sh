@@ -23,7 +23,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick sox openbox
-  dpkg-dev lintian desktop-file-utils appstream man-db
+  dpkg-dev debhelper lintian desktop-file-utils appstream man-db reuse
   chromium nodejs
 )
 

@@ -21,6 +21,8 @@ CTessvanApp::~CTessvanApp() {}
 
 CTessvanApp theApp;
 
+const char g_szTessvanTitle[] = "Tessvan 1.0a";
+
 BOOL CTessvanApp::InitInstance()
 {
     AfxEnableControlContainer();
@@ -39,7 +41,7 @@ BOOL CTessvanApp::InitInstance()
         return FALSE;
 
     m_pMainWnd->UpdateWindow();
-    m_pMainWnd->SetWindowText("Tessvan 1.0a");
+    m_pMainWnd->SetWindowText(g_szTessvanTitle);
     HICON hIcon = LoadIcon(IDR_MAINFRAME);
     m_pMainWnd->SendMessage(WM_SETICON, ICON_BIG, (LPARAM)hIcon);
     m_pMainWnd->ShowWindow(SW_SHOW);

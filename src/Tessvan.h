@@ -5,6 +5,9 @@
 
 #include "platform/afx/afx.h"
 
+// The main window's title, which names the game's own version; --version prints it too.
+extern const char g_szTessvanTitle[];
+
 class CTessvanApp : public CWinApp {
 public:
     CTessvanApp();

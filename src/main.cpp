@@ -22,8 +22,9 @@
 #include <filesystem>
 #include <string>
 
+// The build's version, from CMakeLists.txt.
 #ifndef TESSVAN_VERSION
-#define TESSVAN_VERSION "1.0"
+#error "TESSVAN_VERSION is set by the build"
 #endif
 // Where the installed data lies, seen from the folder of the installed program.
 #ifndef TESSVAN_DATA_FROM_BIN
@@ -114,7 +115,8 @@ int main(int argc, char** argv)
         std::fputs(ProgramUsage("tessvan").c_str(), stdout);
         return 0;
     case OptionsResult::Version:
-        std::printf("tessvan %s\n", TESSVAN_VERSION);
+        // The game's own version as its title shows it, then the build's.
+        std::printf("%s (%s)\n", g_szTessvanTitle, TESSVAN_VERSION);
         return 0;
     case OptionsResult::Error:
         std::fprintf(stderr, "tessvan: %s\n", error.c_str());

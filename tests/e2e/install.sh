@@ -42,7 +42,13 @@ help=$("$p/bin/tessvan" --help) || fail "--help did not end with status 0"
 for option in $(grep -oE -- '--[a-z]+' <<<"$help" | sort -u); do
   grep -qF -- "$option" <<<"$manual" || fail "the manual page does not describe $option"
 done
-"$p/bin/tessvan" --version | grep -qE '^tessvan [0-9.]+$' || fail "--version"
+# One version: the game's title version and the build's, which the metadata and the manual repeat.
+version_line=$("$p/bin/tessvan" --version)
+[[ $version_line =~ ^Tessvan\ 1\.0a\ \(([0-9]+(\.[0-9]+)+)\)$ ]] || fail "--version says \"$version_line\""
+version=${BASH_REMATCH[1]}
+grep -qF "<release version=\"$version\"" "$p/share/metainfo/$app.metainfo.xml" ||
+  fail "the metainfo has no release $version"
+zcat "$p/share/man/man6/tessvan.6.gz" | grep -qF "\"Tessvan $version\"" || fail "the manual page is not of version $version"
 set +e
 "$p/bin/tessvan" --no-such-option 2>/dev/null
 [ $? -eq 2 ] || fail "an unknown option does not end with status 2"

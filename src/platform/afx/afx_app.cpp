@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStringEncoder>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -264,6 +265,25 @@ HINSTANCE AfxGetInstanceHandle()
     return reinterpret_cast<HINSTANCE>(&module);
 }
 
+namespace {
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// Rendering a replay runs without a screen and often without a desktop session: Qt's
+// warnings about either (no runtime folder, an off-screen window) are no news there and
+// would break up the progress line. Its errors still show.
+void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
 int AfxWinMain(int argc, char** argv)
 {
     CWinApp* app = AfxGetApp();
@@ -271,6 +291,8 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     static int qtArgc;
     qtArgc = argc;
+    if (!TheProgramOptions().renderFile.empty())
+        g_qtMessages = qInstallMessageHandler(DropQtWarnings);
     QApplication qapp(qtArgc, argv);
     // The program ends when its main window closes, not when a message box does.
     qapp.setQuitOnLastWindowClosed(false);

@@ -261,6 +261,14 @@ void CWnd::UpdateWindow()
         QCoreApplication::sendPostedEvents(w->window(), QEvent::UpdateRequest);
 }
 
+// The off-screen platforms (rendering a replay, the tests) keep no stacking order of
+// windows, and complain on stderr at every raise.
+static bool WindowsHaveStackingOrder()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
     QWidget* w = WidgetOf(this);
@@ -273,7 +281,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     }
     w->show();
     if (w->isWindow()) {
-        w->raise();
+        if (WindowsHaveStackingOrder())
+            w->raise();
         w->activateWindow();
     }
     return wasVisible;

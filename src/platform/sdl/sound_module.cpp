@@ -48,6 +48,27 @@ void KeepInstrumentLibraryStarted()
         start();
 }
 
+// ALSA reports every device it fails to open on stderr, a dozen lines on a machine
+// without a sound card, while SDL goes on to the next driver and the game tells the player
+// once itself. Its reports are silenced when SDL can find the library; ALSA is not linked
+// for it, only the handle it will share is opened first.
+void QuietAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaReports()
+{
+    static bool s_done = false;
+    if (s_done)
+        return;
+    s_done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler")))
+        setHandler(QuietAlsaReport);
+    // Kept open: the handler must outlive every use of the library.
+}
+
 Mix_Music* Song(TessvanSong* song)
 {
     return reinterpret_cast<Mix_Music*>(song);
@@ -63,6 +84,7 @@ int OpenAudio(int rate, int chunkFrames, const char* soundFonts, void (*songFini
 {
     // The game's own window system handles Ctrl+C and the like.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SilenceAlsaReports();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return 0;
     if (soundFonts && *soundFonts)

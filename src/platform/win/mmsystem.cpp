@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include <pthread.h>
@@ -92,6 +94,10 @@ void Audio::OpenStack()
         m_rate = format.rate;
         m_chime = MakeChime();
         m_ready = true;
+    } else {
+        // Said once a run, however often the device is tried again after a shutdown.
+        static std::once_flag s_said;
+        std::call_once(s_said, [] { std::fputs("tessvan: no sound device: playing silent\n", stderr); });
     }
     // Only now: SDL must not be started from two threads at once, and the window
     // thread starts the controllers once it sees the module in.
