@@ -118,6 +118,16 @@ echo "== Debian source and binary packages, lintian"
 # Built out of a copy in build-deb/ with Debian's flags; bounded so a stuck tool cannot hang the run.
 check "the Debian packages or lintian" timeout 1800 scripts/package.sh build-deb
 
+# The binary package's own files, unpacked as they would be installed: the program in
+# games/ finds its data and its sound module from there and starts quietly in an X display.
+packaged_start() {
+  local deb root=build-deb/unpacked
+  deb=$(ls build-deb/tessvan_*_"$(dpkg-architecture -qDEB_HOST_ARCH)".deb) || return 1
+  rm -rf "$root" && dpkg-deb -x "$deb" "$root" || return 1
+  TESSVAN_E2E_DATA=$PWD/$root/usr/share/tessvan timeout 300 bash tests/e2e/quiet_start.sh "$root/usr/games/tessvan"
+}
+check "the packaged program's start" packaged_start
+
 echo
 echo "all: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1

@@ -7,10 +7,12 @@
 # SDL tries in turn), whether SDL is told to use ALSA or left to try them all; and
 # rendering a replay without a screen or a session writes its progress line and the
 # closing line only. Every start is ended from the game's menu and must end with status 0.
+# The data folder is the source tree's, or TESSVAN_E2E_DATA (an installed one).
 # usage: quiet_start.sh PATH_TO_TESSVAN
 set -euo pipefail
 
 . "$(dirname "$0")/common.bash" quiet_start "${1:-}"
+data=${TESSVAN_E2E_DATA:-$src/data}
 
 temp_dir work
 # A desktop session has a runtime folder of its own; the checks' environment may not.
@@ -40,13 +42,14 @@ find_window win '^Tessvan 1\.0a$' "the program ended before showing its window" 
 # The sound stack opens on a thread of its own once the first frame is shown: wait until
 # the sound module is in (the program waits for that thread before it ends, so all it
 # says is said by then) or the line saying there is no device.
-for _ in $(seq 300); do
+tried() {
   case $wait_for in
-    module) grep -q libtessvan-sound "/proc/$pid/maps" 2>/dev/null && break ;;
-    said) grep -q "playing silent" "$errors" && break ;;
+    module) grep -q libtessvan-sound "/proc/$pid/maps" 2>/dev/null ;;
+    said) grep -q "playing silent" "$errors" ;;
   esac
-  sleep 0.1
-done
+}
+for _ in $(seq 300); do tried && break; sleep 0.1; done
+tried || { cat "$errors"; fail "the sound stack was not opened (waited for: $wait_for)"; }
 # Exit through the Game menu; a menu still opening may miss the first key, so ask again.
 for _ in 1 2 3 4 5; do
   xdotool key --window "$win" alt+g
@@ -79,7 +82,7 @@ for row in "${starts[@]}"; do
   echo "start $i: $name"
   # shellcheck disable=SC2086 # the environment column is a list of env's arguments
   IN_DISPLAY=$here/in_display.bash XDG_RUNTIME_DIR=$work/runtime \
-    in_x 1024x768 bash "$runner" "$prog" "$src/data" "$work/stderr-$i" "$wait_for" $environment ||
+    in_x 1024x768 bash "$runner" "$prog" "$data" "$work/stderr-$i" "$wait_for" $environment ||
     { cat "$work/stderr-$i"; fail "$name: the start failed"; }
   expect "$name" "$work/stderr-$i" "$lines"
 done
@@ -88,7 +91,7 @@ done
 # place (carriage returns); then one line says what was written.
 echo "start $((i + 1)): --render"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR \
-  "$prog" --data "$src/data" --replay "$src/tests/golden/replay_game_over.tvr" --render "$work/out.png" \
+  "$prog" --data "$data" --replay "$src/tests/golden/replay_game_over.tvr" --render "$work/out.png" \
   2>"$work/stderr-render" || { cat "$work/stderr-render"; fail "--render failed"; }
 tr '\r' '\n' <"$work/stderr-render" | sed '/^$/d' >"$work/render-lines"
 last=$(tail -n 1 "$work/render-lines")
