@@ -15,12 +15,19 @@ version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 src=$out/tessvan-$version
 
-# The tree as it is now (committed or not), without git, build folders or this one.
+# The tree as it is now, committed or not, without what git ignores (build folders, the
+# web page's npm packages); out of git, without the usual build folders.
 rm -rf "$src" "$out"/tessvan_"$version"* "$out"/tessvan-dbgsym_"$version"*
 mkdir -p "$src"
-excludes=(--exclude=./.git --exclude=./build --exclude='./build-*' --exclude=__pycache__ --exclude='*.pyc')
-case "$out/" in "$root"/*) excludes+=(--exclude="./${out#"$root"/}") ;; esac
-tar -C "$root" "${excludes[@]}" -cf - . | tar -C "$src" -xf -
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+    if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi # not the ones deleted meanwhile
+  done | tar --null -T - -cf - | tar -C "$src" -xf -
+else
+  excludes=(--exclude=./build --exclude='./build-*' --exclude=./node_modules --exclude=__pycache__)
+  case "$out/" in "$root"/*) excludes+=(--exclude="./${out#"$root"/}") ;; esac
+  tar "${excludes[@]}" -cf - . | tar -C "$src" -xf -
+fi
 
 # debhelper gives the build a home of its own: keep the compiler cache where it is.
 if command -v ccache >/dev/null 2>&1; then
