@@ -8,6 +8,7 @@
 #include "platform/afx/afx.h"
 #include "platform/port/datadir.h"
 #include "platform/port/file_io.h"
+#include "platform/port/games_window.h"
 #include "platform/port/end_signals.h"
 #include "platform/replay/kept_games.h"
 #include "platform/win/message_hooks.h"
@@ -126,6 +127,16 @@ int main(int argc, char** argv)
     }
     // A file-size limit fails the write, which then says so, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (options.games) {
+        // Each replay and render it starts finds the data as this program would.
+        std::vector<std::string> childArgs;
+        if (!options.dataDir.empty())
+            childArgs = {"--data", FromStartFolder(options.dataDir)};
+        std::vector<char*> args = options.rest;
+        args.push_back(nullptr);
+        return platform::RunGamesWindow(static_cast<int>(args.size()) - 1, args.data(), platform::ExecutablePath(),
+                                        childArgs);
+    }
     if (options.scores) {
         std::vector<std::string> notes;
         const std::string folder = platform::KeptGamesFolder();

@@ -16,7 +16,7 @@ runner=$(mktemp "/tmp/tessvan-$e2e_name-run.XXXXXX")
 # Games the checks play are saved as the last game: keep them out of the runner's home.
 e2e_state=$(mktemp -d "/tmp/tessvan-$e2e_name-state.XXXXXX")
 mkdir -p "$e2e_state/home"
-export XDG_STATE_HOME=$e2e_state/state HOME=$e2e_state/home
+export XDG_STATE_HOME=$e2e_state/state XDG_DATA_HOME=$e2e_state/data HOME=$e2e_state/home
 e2e_removed=("$runner" "$e2e_state")
 trap 'rm -rf "${e2e_removed[@]}"' EXIT
 

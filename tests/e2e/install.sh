@@ -58,7 +58,14 @@ mkdir -p "$tmp/home"
 cp -r "$p/share/tessvan" "$tmp/nolevel1" # every file but the first level
 rm "$tmp/nolevel1/level/1.lev"
 touch "$tmp/before"
-exec_line=$(sed -n 's/^Exec=//p' "$p/share/applications/$app.desktop")
+entry=$p/share/applications/$app.desktop
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")
+# The entry's actions: the kept games window and the last game's replay.
+grep -qx 'Actions=Scores;ReplayLast;' "$entry" || fail "the desktop entry has not its two actions"
+[ "$(sed -n '/^\[Desktop Action Scores\]/,/^\[/s/^Exec=//p' "$entry")" = "tessvan --games" ] ||
+  fail "the scores action does not open the kept games window"
+[ "$(sed -n '/^\[Desktop Action ReplayLast\]/,/^\[/s/^Exec=//p' "$entry")" = "tessvan --replay last" ] ||
+  fail "the replay action does not replay the last game"
 cat >"$runner" <<RUN
 #!/usr/bin/env bash
 set -uo pipefail
