@@ -1,0 +1,1342 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The application framework in the browser: windows are handles with timers, the frame's
+// menu bar and the dialogs are the page's HTML (described to it from the resource
+// script), the view is the page's canvas, and one message loop on the page's event loop
+// delivers posted messages, keys, commands and timer ticks in the desktop's order. A
+// handler that waits (Sleep, a modal box or dialog) suspends the program through
+// Asyncify and hands the page back to the browser meanwhile.
+#include "platform/afx.h"
+
+#include "platform/message_hooks.h"
+#include "platform/web/web_internal.h"
+#include "platform/window_bridge.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+// --- the page's side --------------------------------------------------------------
+
+// clang-format off
+EM_JS(int, web_have_page, (), {
+    return typeof globalThis.TessvanPage === "object" && globalThis.TessvanPage !== null ? 1 : 0;
+});
+
+EM_JS(void, web_set_menu, (const char* json), {
+    const page = globalThis.TessvanPage;
+    if (page && page.setMenu) page.setMenu(JSON.parse(UTF8ToString(json)));
+});
+
+EM_JS(void, web_set_title, (const char* text), {
+    document.title = UTF8ToString(text);
+});
+
+EM_ASYNC_JS(int, web_message_box, (const char* text, const char* caption, unsigned type), {
+    const page = globalThis.TessvanPage;
+    if (!page || !page.messageBox) return 1;
+    try {
+        return (await page.messageBox(UTF8ToString(text), UTF8ToString(caption), type)) | 0 || 1;
+    } catch (e) {
+        console.warn("tessvan: message box:", e);
+        return 1;
+    }
+});
+
+// Runs the dialog; its answer stays in Module.tessvanDialogAnswer for the checked states.
+EM_ASYNC_JS(int, web_run_dialog, (const char* json, const unsigned char* icon, int iconSize), {
+    const page = globalThis.TessvanPage;
+    if (!page || !page.runDialog) return 2;
+    const desc = JSON.parse(UTF8ToString(json));
+    let url = null;
+    if (icon && iconSize > 0) {
+        url = URL.createObjectURL(new Blob([HEAPU8.slice(icon, icon + iconSize)], { type: "image/png" }));
+        desc.icon = url;
+    }
+    try {
+        const answer = (await page.runDialog(desc)) || { result: 2, checked: [] };
+        Module.tessvanDialogAnswer = answer;
+        return answer.result | 0;
+    } catch (e) {
+        console.warn("tessvan: dialog:", e);
+        Module.tessvanDialogAnswer = { result: 2, checked: [] };
+        return 2;
+    } finally {
+        if (url) URL.revokeObjectURL(url);
+    }
+});
+
+EM_JS(int, web_dialog_checked, (int id), {
+    const answer = Module.tessvanDialogAnswer;
+    return answer && Array.isArray(answer.checked) && answer.checked.includes(id) ? 1 : 0;
+});
+
+// Waits until the time is up or something is queued (Module.tessvanWake).
+EM_ASYNC_JS(void, web_wait, (int ms), {
+    await new Promise((resolve) => {
+        const timer = setTimeout(done, Math.max(0, ms));
+        function done() {
+            clearTimeout(timer);
+            if (Module.tessvanWake === done) Module.tessvanWake = null;
+            resolve();
+        }
+        Module.tessvanWake = done;
+    });
+});
+
+EM_JS(void, web_wake, (), {
+    if (Module.tessvanWake) Module.tessvanWake();
+});
+
+EM_JS(double, web_now, (), {
+    return performance.now();
+});
+
+// The keyboard: keys on the page reach the program unless a menu or a dialog has them.
+EM_JS(void, web_listen_for_keys, (), {
+    const vkOf = (e) => {
+        const code = e.code || "";
+        if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
+        if (/^Digit[0-9]$/.test(code)) return code.charCodeAt(5);
+        if (/^Numpad[0-9]$/.test(code)) return 0x60 + code.charCodeAt(6) - 48;
+        if (/^F([1-9]|1[0-9]|2[0-4])$/.test(code)) return 0x6F + parseInt(code.slice(1), 10);
+        const named = { ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Enter: 0x0D,
+            NumpadEnter: 0x0D, Escape: 0x1B, Space: 0x20, Tab: 0x09, Backspace: 0x08, Insert: 0x2D,
+            Delete: 0x2E, Home: 0x24, End: 0x23, PageUp: 0x21, PageDown: 0x22, Pause: 0x13 };
+        return named[code] || 0;
+    };
+    addEventListener("keydown", (e) => {
+        const page = globalThis.TessvanPage;
+        if (page && page.takesKeys && !page.takesKeys()) return;
+        const t = e.target;
+        if (t && t.closest && t.closest("dialog, input, button, select, textarea, [role=menu]")) return;
+        if (e.altKey || e.metaKey || e.key === "F11") return; // the page's: mnemonics, fullscreen
+        const vk = vkOf(e);
+        if (!vk) return;
+        const mods = (e.ctrlKey ? 8 : 0) | (e.shiftKey ? 4 : 0);
+        if (e.ctrlKey || vk === 0x20 || vk === 0x09 || vk === 0x08 || (vk >= 0x21 && vk <= 0x28) || vk === 0x0D)
+            e.preventDefault();
+        if (Module._tessvan_keydown) Module._tessvan_keydown(vk, mods, e.repeat ? 1 : 0);
+    });
+});
+
+// The board: the display's pixels (0x00RRGGBB) into the canvas.
+EM_JS(void, web_show_pixels, (int x, int y, int width, int height, const uint32_t* pixels, int pitch), {
+    const canvas = Module.canvas || document.getElementById("canvas");
+    if (!canvas) return;
+    const ctx = Module.tessvanContext || (Module.tessvanContext = canvas.getContext("2d", { alpha: false }));
+    let image = Module.tessvanImage;
+    if (!image || image.width !== width || image.height !== height)
+        image = Module.tessvanImage = ctx.createImageData(width, height);
+    const out = new Uint32Array(image.data.buffer);
+    const heap = HEAPU32;
+    let at = pixels >> 2;
+    for (let row = 0, o = 0; row < height; row++, at += pitch)
+        for (let col = 0; col < width; col++, o++) {
+            const p = heap[at + col];
+            out[o] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+        }
+    ctx.putImageData(image, x, y);
+});
+
+EM_JS(void, web_first_frame, (), {
+    Module.tessvanReady = true;
+    const page = globalThis.TessvanPage;
+    if (page && page.firstFrame) page.firstFrame();
+});
+// clang-format on
+
+// --- the native side of a window ----------------------------------------------------
+
+namespace {
+
+struct Timer {
+    UINT period;
+    double due;
+};
+
+struct DialogControl {
+    int nID;
+    DWORD style;
+    bool radio;
+    bool checked = false;
+};
+
+struct DialogState {
+    std::vector<DialogControl> controls;
+    std::vector<platform::PaintedText> texts;
+    bool ended = false;
+    int modalResult = -1;
+};
+
+} // namespace
+
+struct AfxWindowImpl {
+    std::map<UINT_PTR, Timer> timers;
+    DWORD style = 0;
+    bool visible = false;
+    bool isView = false;
+    int width = 0, height = 0; // the client area
+    bool paintPending = false;
+    std::unique_ptr<DialogState> dialog;
+};
+
+namespace {
+
+std::unordered_map<HWND, CWnd*> g_windows;
+uintptr_t g_lastHandle = 0x10000;
+CWinApp* g_app = nullptr;
+std::string g_appName; // GBK
+bool g_quit = false;
+int g_exitCode = 0;
+int g_handlerDepth = 0; // handlers running now (a handler may wait inside)
+void (*g_afterDispatch)() = nullptr;
+void (*g_closeHandler)() = nullptr;
+
+const int kDefaultWidth = 640;
+const int kDefaultHeight = 480;
+const int kBoardWidth = 590;
+const int kBoardHeight = 310;
+
+struct Posted {
+    HWND hWnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::deque<Posted> g_queue;
+
+// Messages of our own that the page's calls queue for the loop.
+enum : UINT {
+    kKeyFromPage = 0x7F00, // wParam: virtual key, lParam: modifiers | repeat << 8
+    kFocusLost,
+    kTask, // lParam: a std::function-free task (TaskFn) with its argument in wParam
+};
+typedef void (*TaskFn)(void* arg);
+
+HWND Register(CWnd* wnd)
+{
+    g_lastHandle += 0x10; // never reused: a message for a closed window is dropped
+    HWND hWnd = reinterpret_cast<HWND>(g_lastHandle);
+    g_windows[hWnd] = wnd;
+    wnd->m_hWnd = hWnd;
+    if (!wnd->m_pImpl)
+        wnd->m_pImpl = std::make_unique<AfxWindowImpl>();
+    return hWnd;
+}
+
+void Unregister(CWnd* wnd)
+{
+    if (wnd->m_hWnd)
+        g_windows.erase(wnd->m_hWnd);
+    wnd->m_hWnd = nullptr;
+    if (wnd->m_pImpl)
+        wnd->m_pImpl->timers.clear();
+}
+
+const char* AppTitleGbk()
+{
+    if (g_appName.empty()) {
+        const char* title = AfxFindString(AFX_IDS_APP_TITLE);
+        g_appName = title ? title : "";
+        if (g_app)
+            g_app->m_pszAppName = g_appName.c_str();
+    }
+    return g_appName.c_str();
+}
+
+CFrameWnd* MainFrame()
+{
+    return g_app ? dynamic_cast<CFrameWnd*>(g_app->m_pMainWnd) : nullptr;
+}
+
+CView* MainView()
+{
+    CFrameWnd* frame = MainFrame();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+// --- JSON for the page ----------------------------------------------------------------
+
+std::string Json(const std::string& utf8)
+{
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c < 0x20) {
+            char buf[8];
+            snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonGbk(const char* gbk)
+{
+    return Json(platform::GbkToUtf8(gbk ? gbk : ""));
+}
+
+// The menu bar as the page builds it: [{text, items: [{id, text} | {separator} | {text, items}]}].
+std::string MenuJson(const AFX_MENU& menu)
+{
+    std::string out = "[";
+    std::vector<bool> first = {true};
+    for (int i = 0; i < menu.count; ++i) {
+        const AFX_MENU_ENTRY& e = menu.entries[i];
+        auto comma = [&] {
+            if (!first.back())
+                out += ",";
+            first.back() = false;
+        };
+        switch (e.kind) {
+        case AFX_MENU_POPUP:
+            comma();
+            out += "{\"text\":" + JsonGbk(e.text) + ",\"items\":[";
+            first.push_back(true);
+            break;
+        case AFX_MENU_ITEM:
+            if (first.size() < 2)
+                break;
+            comma();
+            out += "{\"id\":" + std::to_string(e.nID) + ",\"text\":" + JsonGbk(e.text) + "}";
+            break;
+        case AFX_MENU_SEPARATOR:
+            if (first.size() < 2)
+                break;
+            comma();
+            out += "{\"separator\":true}";
+            break;
+        case AFX_MENU_END:
+            if (first.size() > 1) {
+                first.pop_back();
+                out += "]}";
+            }
+            break;
+        }
+    }
+    while (first.size() > 1) {
+        first.pop_back();
+        out += "]}";
+    }
+    return out + "]";
+}
+
+// --- the accelerators -----------------------------------------------------------------
+
+bool Accelerator(UINT nIDResource, UINT vk, UINT modifiers, UINT* command)
+{
+    const AFX_ACCEL_TABLE* table = AfxFindAccelerators(nIDResource);
+    for (int i = 0; table && i < table->count; ++i) {
+        const ACCEL& a = table->entries[i];
+        const UINT key = (a.fVirt & FVIRTKEY) ? a.key : (UINT)toupper(a.key);
+        const UINT mods = a.fVirt & (FCONTROL | FSHIFT | FALT);
+        if (key == vk && mods == modifiers) {
+            *command = a.cmd;
+            return true;
+        }
+    }
+    return false;
+}
+
+UINT g_frameResource = 0;
+
+// --- the loop -------------------------------------------------------------------------
+
+struct HandlerScope {
+    HandlerScope() { ++g_handlerDepth; }
+    ~HandlerScope() { --g_handlerDepth; }
+};
+
+void Paint(CWnd* wnd)
+{
+    if (!wnd->m_pImpl)
+        return;
+    wnd->m_pImpl->paintPending = false;
+    wnd->DispatchWindowMessage(WM_PAINT, 0, 0);
+}
+
+void DeliverKey(UINT vk, UINT modifiers, bool repeat)
+{
+    CFrameWnd* frame = MainFrame();
+    if (!frame)
+        return;
+    UINT command = 0;
+    if (Accelerator(g_frameResource, vk, modifiers, &command)) {
+        if (!repeat)
+            frame->OnCommand(command);
+        return;
+    }
+    if (modifiers & FCONTROL)
+        return; // no game key has Ctrl
+    if (CView* view = frame->GetActiveView()) {
+        LPARAM lParam = 1;
+        if (repeat)
+            lParam |= (LPARAM)1 << 30;
+        view->DispatchWindowMessage(WM_KEYDOWN, vk, lParam);
+    }
+}
+
+void Deliver(const Posted& m)
+{
+    HandlerScope scope;
+    switch (m.message) {
+    case kKeyFromPage:
+        DeliverKey((UINT)m.wParam, (UINT)(m.lParam & 0xFF), (m.lParam >> 8) & 1);
+        return;
+    case kFocusLost:
+        // A running game (its step timer runs) pauses as Enter would pause it.
+        if (CView* view = MainView(); view && view->m_pImpl && !view->m_pImpl->timers.empty())
+            DeliverKey(VK_RETURN, 0, false);
+        return;
+    case kTask:
+        reinterpret_cast<TaskFn>(m.lParam)(reinterpret_cast<void*>(m.wParam));
+        return;
+    default:
+        break;
+    }
+    auto it = g_windows.find(m.hWnd);
+    if (it == g_windows.end())
+        return;
+    it->second->DispatchWindowMessage(m.message, m.wParam, m.lParam);
+}
+
+// The next window timer due now, earliest first; false when none is.
+bool DueTimer(CWnd** wnd, UINT_PTR* id)
+{
+    const double now = web_now();
+    double best = 0;
+    bool found = false;
+    for (auto& [hWnd, w] : g_windows) {
+        if (!w->m_pImpl)
+            continue;
+        for (auto& [timerId, t] : w->m_pImpl->timers)
+            if (t.due <= now && (!found || t.due < best)) {
+                best = t.due;
+                *wnd = w;
+                *id = timerId;
+                found = true;
+            }
+    }
+    return found;
+}
+
+double NextDue()
+{
+    double next = web_now() + 1000;
+    for (auto& [hWnd, w] : g_windows)
+        if (w->m_pImpl)
+            for (auto& [timerId, t] : w->m_pImpl->timers)
+                next = std::min(next, t.due);
+    return next;
+}
+
+void FinishedWindow(CWnd* wnd, UINT_PTR id, double tickStart)
+{
+    // A tick that fell due during a long handler comes once it is over, then the period
+    // goes on from there: missed ticks are not made up.
+    auto it = g_windows.find(wnd->m_hWnd);
+    if (it == g_windows.end() || !wnd->m_pImpl)
+        return;
+    auto t = wnd->m_pImpl->timers.find(id);
+    if (t != wnd->m_pImpl->timers.end() && t->second.due <= tickStart)
+        t->second.due = tickStart + t->second.period;
+}
+
+} // namespace
+
+namespace web {
+
+bool HavePage()
+{
+    return web_have_page() != 0;
+}
+
+void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_queue.push_back({hWnd, message, wParam, lParam});
+    web_wake();
+}
+
+void Wake()
+{
+    web_wake();
+}
+
+void SetAfterDispatch(void (*fn)())
+{
+    g_afterDispatch = fn;
+}
+
+void SetCloseHandler(void (*fn)())
+{
+    g_closeHandler = fn;
+}
+
+void Quit()
+{
+    g_quit = true;
+    web_wake();
+}
+
+int RunMessageLoop()
+{
+    while (!g_quit) {
+        if (g_afterDispatch)
+            g_afterDispatch();
+        if (!g_queue.empty()) {
+            const Posted m = g_queue.front();
+            g_queue.pop_front();
+            Deliver(m);
+            continue;
+        }
+        bool painted = false;
+        for (auto& [hWnd, w] : g_windows)
+            if (w->m_pImpl && w->m_pImpl->paintPending && w->m_pImpl->visible) {
+                HandlerScope scope;
+                Paint(w);
+                painted = true;
+                break;
+            }
+        if (painted)
+            continue;
+        CWnd* wnd = nullptr;
+        UINT_PTR id = 0;
+        if (DueTimer(&wnd, &id)) {
+            const double start = web_now();
+            // Pushed past now first, so a handler that kills or replaces it wins.
+            wnd->m_pImpl->timers[id].due = start + wnd->m_pImpl->timers[id].period;
+            {
+                HandlerScope scope;
+                wnd->DispatchWindowMessage(WM_TIMER, id, 0);
+            }
+            FinishedWindow(wnd, id, start);
+            continue;
+        }
+        web_wait((int)std::max(0.0, NextDue() - web_now()));
+    }
+    return g_exitCode;
+}
+
+} // namespace web
+
+bool web::HandlerRunning()
+{
+    return g_handlerDepth > 0;
+}
+
+// --- CWnd ---------------------------------------------------------------------------
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    Unregister(this);
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    auto it = g_windows.find(hWnd);
+    return it == g_windows.end() ? nullptr : it->second;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
+{
+    return TRUE;
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    *lpRect = RECT{0, 0, 0, 0};
+    if (m_pImpl) {
+        lpRect->right = m_pImpl->width;
+        lpRect->bottom = m_pImpl->height;
+    }
+}
+
+void CWnd::ClientToScreen(POINT*) const
+{
+    // The canvas is the whole screen the board knows: its client area starts at 0, 0.
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
+{
+    if (!m_hWnd || !m_pImpl)
+        return 0;
+    const UINT period = std::max<UINT>(nElapse, 10);
+    m_pImpl->timers[nIDEvent] = Timer{period, web_now() + period};
+    web_wake();
+    return nIDEvent ? nIDEvent : 1;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    return m_pImpl && m_pImpl->timers.erase(nIDEvent) ? TRUE : FALSE;
+}
+
+void CWnd::SetWindowText(LPCSTR lpszString)
+{
+    if (this == (g_app ? g_app->m_pMainWnd : nullptr))
+        web_set_title(platform::GbkToUtf8(lpszString ? lpszString : "").c_str());
+}
+
+void CWnd::Invalidate(BOOL)
+{
+    if (m_pImpl) {
+        m_pImpl->paintPending = true;
+        web_wake();
+    }
+}
+
+void CWnd::UpdateWindow()
+{
+    if (m_pImpl && m_pImpl->paintPending && m_pImpl->visible)
+        Paint(this);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    if (!m_pImpl)
+        return FALSE;
+    const bool was = m_pImpl->visible;
+    m_pImpl->visible = nCmdShow != SW_HIDE;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(this); frame && frame->GetActiveView()) {
+        CView* view = frame->GetActiveView();
+        if (view->m_pImpl) {
+            view->m_pImpl->visible = m_pImpl->visible;
+            if (m_pImpl->visible && !was)
+                view->Invalidate();
+        }
+    }
+    return was;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DispatchWindowMessage(message, wParam, lParam);
+}
+
+HICON CWnd::SetIcon(HICON, BOOL)
+{
+    return nullptr; // the page has its own icon
+}
+
+HWND GetActiveWindow()
+{
+    return g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd->m_hWnd : nullptr;
+}
+
+BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!g_windows.count(hWnd))
+        return FALSE;
+    web::Post(hWnd, Msg, wParam, lParam);
+    return TRUE;
+}
+
+// --- the paint cycle ----------------------------------------------------------------
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
+{
+    // A dialog's texts go to the page; the view paints through its surfaces.
+    if (pWnd && pWnd->m_pImpl && pWnd->m_pImpl->dialog)
+        m_hDC = platform::CreatePaintedTextDC(&pWnd->m_pImpl->dialog->texts);
+}
+
+CPaintDC::~CPaintDC()
+{
+    if (m_hDC)
+        platform::DeletePaintedTextDC(m_hDC);
+    m_hDC = nullptr;
+}
+
+// --- the view: the canvas -------------------------------------------------------------
+
+namespace {
+
+bool ViewClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
+{
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    if (!wnd || !wnd->m_pImpl || !wnd->m_pImpl->isView)
+        return false;
+    *screenOrigin = POINT{0, 0};
+    *clientSize = SIZE{wnd->m_pImpl->width, wnd->m_pImpl->height};
+    return true;
+}
+
+void ViewShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels)
+{
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    if (!wnd || !wnd->m_pImpl || !wnd->m_pImpl->visible || width <= 0 || height <= 0)
+        return;
+    web_show_pixels(x, y, width, height, pixels, pitchPixels);
+}
+
+void FirstFrameShown()
+{
+    web_first_frame();
+}
+
+} // namespace
+
+void CView::OnInitialUpdate()
+{
+    Invalidate();
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CHILD;
+    return CWnd::PreCreateWindow(cs);
+}
+
+const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
+
+const AFX_MSGMAP* CView::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CView::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+// --- the frame ----------------------------------------------------------------------
+
+namespace {
+
+bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current)
+{
+    CCmdUI state;
+    state.m_nID = nID;
+    if (frame->OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state))
+        return state.m_bEnableChanged ? state.m_bEnabled != FALSE : current;
+    AFX_CMDHANDLERINFO info{};
+    return frame->OnCmdMsg(nID, CN_COMMAND, &info) != FALSE;
+}
+
+// The frame and its view; the board's size is the view's client area, whatever the
+// outer size the shell asks for (the page lays the canvas out).
+CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
+                       UINT nIDResource)
+{
+    CObject* frameObject = frameClass ? frameClass->CreateObject() : nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(frameObject);
+    if (!frame) {
+        delete frameObject;
+        return nullptr;
+    }
+    CREATESTRUCT cs{};
+    cs.style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
+    cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
+    cs.lpszName = AppTitleGbk();
+    if (!frame->PreCreateWindow(cs)) {
+        delete frame;
+        return nullptr;
+    }
+    CObject* viewObject = viewClass ? viewClass->CreateObject() : nullptr;
+    auto* view = dynamic_cast<CView*>(viewObject);
+    CREATESTRUCT viewCs{};
+    viewCs.style = (LONG)(WS_CHILD | WS_VISIBLE | WS_BORDER);
+    if (!view || !view->PreCreateWindow(viewCs)) {
+        delete viewObject;
+        delete frame;
+        return nullptr;
+    }
+    view->m_pDocument = doc;
+    if (doc)
+        doc->m_pView = view;
+    frame->m_pViewActive = view;
+
+    Register(frame);
+    frame->m_pImpl->style = (DWORD)cs.style;
+    frame->m_pImpl->width = cs.cx == CW_USEDEFAULT ? kDefaultWidth : cs.cx;
+    frame->m_pImpl->height = cs.cy == CW_USEDEFAULT ? kDefaultHeight : cs.cy;
+    Register(view);
+    view->m_pImpl->style = (DWORD)viewCs.style;
+    view->m_pImpl->isView = true;
+    view->m_pImpl->width = kBoardWidth;
+    view->m_pImpl->height = kBoardHeight;
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{112, 27};
+    mmi.ptMaxTrackSize = POINT{0x7FFF, 0x7FFF};
+    frame->DispatchWindowMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+
+    g_frameResource = nIDResource;
+    if (const AFX_MENU* menu = AfxFindMenu(nIDResource))
+        web_set_menu(MenuJson(*menu).c_str());
+    frame->SetWindowText(cs.lpszName ? cs.lpszName : "");
+    return frame;
+}
+
+} // namespace
+
+const CRuntimeClass CFrameWnd::classCFrameWnd = {"CFrameWnd", nullptr, &CObject::classCObject};
+
+CFrameWnd::~CFrameWnd()
+{
+    CView* view = m_pViewActive;
+    m_pViewActive = nullptr;
+    if (view) {
+        if (CDocument* doc = view->GetDocument(); doc && doc->m_pView == view)
+            doc->m_pView = nullptr;
+        delete view;
+    }
+    if (g_app && g_app->m_pMainWnd == this)
+        g_app->m_pMainWnd = nullptr;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+{
+    if (CView* view = m_pViewActive) {
+        if (view->OnCmdMsg(nID, nCode, pExtra))
+            return TRUE;
+        if (CDocument* doc = view->GetDocument(); doc && doc->OnCmdMsg(nID, nCode, pExtra))
+            return TRUE;
+    }
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra))
+        return TRUE;
+    return g_app && g_app->OnCmdMsg(nID, nCode, pExtra);
+}
+
+BOOL CFrameWnd::OnCommand(UINT nID)
+{
+    if (!CommandEnabled(this, nID, true))
+        return FALSE;
+    const platform::MessageHooks hooks = platform::GetMessageHooks();
+    const HWND hWnd = m_hWnd;
+    if (hooks.before && !hooks.before(hooks.ctx, hWnd, WM_COMMAND, nID, 0))
+        return FALSE;
+    const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr);
+    if (hooks.after)
+        hooks.after(hooks.ctx, hWnd, WM_COMMAND, nID, 0);
+    return handled;
+}
+
+const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CFrameWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+// --- the document -------------------------------------------------------------------
+
+namespace {
+const char kUntitled[] = "\xce\xde\xb1\xea\xcc\xe2";                             // 无标题
+const char kCannotOpen[] = "\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xce\xc4\xb5\xb5\xa3\xba"; // 无法打开文档：
+} // namespace
+
+const CRuntimeClass CDocument::classCDocument = {"CDocument", nullptr, &CObject::classCObject};
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+END_MESSAGE_MAP()
+
+CDocument::~CDocument()
+{
+    if (m_pView && m_pView->m_pDocument == this)
+        m_pView->m_pDocument = nullptr;
+}
+
+BOOL CDocument::OnNewDocument()
+{
+    m_strPathName.clear();
+    SetTitle(kUntitled);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
+{
+    FILE* file = fopen(lpszPathName, "rb");
+    if (!file) {
+        AfxMessageBox((std::string(kCannotOpen) + lpszPathName).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CArchive ar(file, CArchive::load);
+    Serialize(ar);
+    fclose(file);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+// The page keeps no documents: the game's is empty and never saved.
+BOOL CDocument::OnSaveDocument(LPCSTR)
+{
+    return FALSE;
+}
+
+void CDocument::Serialize(CArchive&) {}
+
+void CDocument::SetPathName(LPCSTR lpszPathName)
+{
+    m_strPathName = lpszPathName ? lpszPathName : "";
+    const size_t slash = m_strPathName.find_last_of('/');
+    SetTitle(slash == std::string::npos ? m_strPathName.c_str() : m_strPathName.c_str() + slash + 1);
+}
+
+void CDocument::OnFileSave() {}
+
+CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
+                                       const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
+{
+    m_nIDResource = nIDResource;
+    m_pDocClass = pDocClass;
+    m_pFrameClass = pFrameClass;
+    m_pViewClass = pViewClass;
+}
+
+CSingleDocTemplate::~CSingleDocTemplate()
+{
+    delete m_pOnlyDoc;
+}
+
+static BOOL LoadInto(CDocument* doc, LPCSTR lpszPathName)
+{
+    if (!lpszPathName)
+        return doc->OnNewDocument();
+    if (!doc->OnOpenDocument(lpszPathName))
+        return FALSE;
+    doc->SetPathName(lpszPathName);
+    return TRUE;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
+{
+    if (CDocument* doc = m_pOnlyDoc) {
+        if (!LoadInto(doc, lpszPathName))
+            return nullptr;
+        if (doc->m_pView)
+            doc->m_pView->OnInitialUpdate();
+        return doc;
+    }
+    CObject* object = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
+    auto* doc = dynamic_cast<CDocument*>(object);
+    if (!doc) {
+        delete object;
+        return nullptr;
+    }
+    CFrameWnd* frame = CreateFrame(m_pFrameClass, m_pViewClass, doc, m_nIDResource);
+    if (!frame) {
+        delete doc;
+        return nullptr;
+    }
+    if (g_app && !g_app->m_pMainWnd)
+        g_app->m_pMainWnd = frame;
+    if (!LoadInto(doc, lpszPathName)) {
+        if (g_app && g_app->m_pMainWnd == frame)
+            g_app->m_pMainWnd = nullptr;
+        delete frame;
+        delete doc;
+        return nullptr;
+    }
+    m_pOnlyDoc = doc;
+    if (CView* view = frame->GetActiveView())
+        view->OnInitialUpdate();
+    if (bMakeVisible)
+        frame->ShowWindow(g_app ? g_app->m_nCmdShow : SW_SHOW);
+    return doc;
+}
+
+// --- dialogs --------------------------------------------------------------------------
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+{
+}
+
+CDialog::~CDialog() = default;
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+namespace {
+
+const unsigned char* IconPng(UINT nID, size_t* size)
+{
+    const AFX_RESOURCES* res = AfxGetResources();
+    const AFX_BINARY* best = nullptr;
+    for (int i = 0; res && i < res->iconCount; ++i)
+        if (res->icons[i].nID == nID && (!best || res->icons[i].size > best->size))
+            best = &res->icons[i];
+    *size = best ? best->size : 0;
+    return best ? best->data : nullptr;
+}
+
+std::string DialogJson(const AFX_DIALOG& tmpl, const DialogState& state, UINT* iconID)
+{
+    std::string out = "{\"caption\":" + JsonGbk(tmpl.caption) + ",\"cx\":" + std::to_string(tmpl.cx) +
+                      ",\"cy\":" + std::to_string(tmpl.cy) + ",\"items\":[";
+    for (int i = 0; i < tmpl.count; ++i) {
+        const AFX_DIALOG_ITEM& item = tmpl.items[i];
+        if (i)
+            out += ",";
+        out += "{\"cls\":" + Json(item.className ? item.className : "") + ",\"text\":" + JsonGbk(item.text) +
+               ",\"id\":" + std::to_string(item.nID) + ",\"x\":" + std::to_string(item.x) +
+               ",\"y\":" + std::to_string(item.y) + ",\"cx\":" + std::to_string(item.cx) +
+               ",\"cy\":" + std::to_string(item.cy) + ",\"style\":" + std::to_string(item.style) + "}";
+        if (item.iconID)
+            *iconID = item.iconID;
+    }
+    out += "],\"checked\":[";
+    bool first = true;
+    for (const DialogControl& c : state.controls)
+        if (c.radio && c.checked) {
+            out += (first ? "" : ",") + std::to_string(c.nID);
+            first = false;
+        }
+    out += "],\"lines\":[";
+    first = true;
+    for (const platform::PaintedText& t : state.texts) {
+        out += (first ? "" : ",") + std::string("{\"x\":") + std::to_string(t.x) + ",\"y\":" + std::to_string(t.y) +
+               ",\"text\":" + Json(t.utf8) + "}";
+        first = false;
+    }
+    return out + "]}";
+}
+
+} // namespace
+
+int CDialog::DoModal()
+{
+    const AFX_DIALOG* tmpl = AfxFindDialog(m_nIDTemplate);
+    if (!tmpl)
+        return -1;
+    Register(this);
+    m_pImpl->style = tmpl->style;
+    m_pImpl->dialog = std::make_unique<DialogState>();
+    DialogState& state = *m_pImpl->dialog;
+    for (int i = 0; i < tmpl->count; ++i) {
+        const AFX_DIALOG_ITEM& item = tmpl->items[i];
+        const bool button = item.className && strcmp(item.className, "BUTTON") == 0;
+        state.controls.push_back({item.nID, item.style, button && (item.style & 0xF) == BS_AUTORADIOBUTTON});
+    }
+    OnInitDialog();
+    if (!state.ended) {
+        state.texts.clear();
+        DispatchWindowMessage(WM_PAINT, 0, 0);
+        UINT iconID = 0;
+        const std::string json = DialogJson(*tmpl, state, &iconID);
+        size_t iconSize = 0;
+        const unsigned char* icon = iconID ? IconPng(iconID, &iconSize) : nullptr;
+        // The game waits here, as it waits for a modal dialog on the desktop.
+        const int answer = web_run_dialog(json.c_str(), icon, (int)iconSize);
+        for (DialogControl& c : state.controls)
+            if (c.radio)
+                c.checked = web_dialog_checked(c.nID) != 0;
+        OnCmdMsg(answer == IDOK ? IDOK : IDCANCEL, CN_COMMAND, nullptr);
+        if (!state.ended)
+            EndDialog(IDCANCEL);
+    }
+    const int result = state.modalResult;
+    Unregister(this);
+    m_pImpl.reset();
+    return result;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx{bSaveAndValidate, this};
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    if (!m_pImpl || !m_pImpl->dialog)
+        return;
+    m_pImpl->dialog->ended = true;
+    m_pImpl->dialog->modalResult = nResult;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
+{
+    CWnd* dlg = pDX->m_pDlgWnd;
+    if (!dlg || !dlg->m_pImpl || !dlg->m_pImpl->dialog)
+        return;
+    std::vector<DialogControl>& controls = dlg->m_pImpl->dialog->controls;
+    size_t first = 0;
+    while (first < controls.size() && controls[first].nID != nIDC)
+        ++first;
+    if (first == controls.size())
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = -1;
+    int index = 0;
+    for (size_t i = first; i < controls.size(); ++i) {
+        DialogControl& c = controls[i];
+        if (i > first && (c.style & WS_GROUP))
+            break;
+        if (!c.radio)
+            continue;
+        if (pDX->m_bSaveAndValidate) {
+            if (c.checked)
+                value = index;
+        } else {
+            c.checked = index == value;
+        }
+        ++index;
+    }
+}
+
+// --- message boxes ------------------------------------------------------------------
+
+int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    const std::string caption = platform::GbkToUtf8(lpCaption ? lpCaption : AppTitleGbk());
+    const std::string text = platform::GbkToUtf8(lpText ? lpText : "");
+    if (!web::HavePage()) {
+        fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return IDOK;
+    }
+    return web_message_box(text.c_str(), caption.c_str(), uType);
+}
+
+int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
+{
+    return MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
+{
+    return MessageBoxA(GetActiveWindow(), lpszText, AppTitleGbk(), nType);
+}
+
+// --- the application ----------------------------------------------------------------
+
+CWinApp::CWinApp(LPCSTR lpszAppName)
+{
+    g_app = this;
+    if (lpszAppName) {
+        g_appName = lpszAppName;
+        m_pszAppName = g_appName.c_str();
+    }
+}
+
+CWinApp::~CWinApp()
+{
+    delete m_pDocTemplate;
+    m_pDocTemplate = nullptr;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return g_exitCode;
+}
+
+// The page keeps no settings store or recent-file list of the framework's.
+void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey)
+{
+    m_pszRegistryKey = lpszRegistryKey;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT) {}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate)
+{
+    if (m_pDocTemplate && m_pDocTemplate != pTemplate)
+        delete m_pDocTemplate;
+    m_pDocTemplate = pTemplate;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo&) {}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr))
+            OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return m_pDocTemplate && m_pDocTemplate->OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+HICON CWinApp::LoadIcon(UINT) const
+{
+    return nullptr;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->OpenDocumentFile(nullptr);
+}
+
+// The page opens recordings itself (its file button and drops).
+void CWinApp::OnFileOpen() {}
+
+// Exit closes the program as closing the window does; the page then starts it afresh.
+void CWinApp::OnAppExit()
+{
+    web::Quit();
+}
+
+void AfxEnableControlContainer() {}
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+LPCSTR AfxGetAppName()
+{
+    return AppTitleGbk();
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    static char module;
+    return reinterpret_cast<HINSTANCE>(&module);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    app->m_argc = argc;
+    app->m_argv = argv;
+    app->m_nCmdShow = SW_SHOWNORMAL;
+    AppTitleGbk();
+    platform::SetWindowBridge(ViewClientArea, ViewShowPixels);
+    platform::WhenFirstFrameShown(FirstFrameShown);
+    web_listen_for_keys();
+    int status;
+    if (!app->InitInstance()) {
+        delete app->m_pMainWnd;
+        app->m_pMainWnd = nullptr;
+        app->ExitInstance();
+        status = 1;
+    } else {
+        const int ended = platform::RunAppStartedHook();
+        g_exitCode = ended >= 0 ? ended : web::RunMessageLoop();
+        delete app->m_pMainWnd;
+        app->m_pMainWnd = nullptr;
+        status = app->ExitInstance();
+    }
+    delete app->m_pDocTemplate;
+    app->m_pDocTemplate = nullptr;
+    return status;
+}
+
+// --- what the page calls ------------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tessvan_command(int id)
+{
+    if (CFrameWnd* frame = MainFrame())
+        web::Post(frame->m_hWnd, WM_COMMAND, (WPARAM)id, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int tessvan_command_enabled(int id)
+{
+    CFrameWnd* frame = MainFrame();
+    return frame && CommandEnabled(frame, (UINT)id, true) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tessvan_keydown(int vk, int modifiers, int repeat)
+{
+    g_queue.push_back({nullptr, kKeyFromPage, (WPARAM)vk, (LPARAM)((modifiers & 0xFF) | ((repeat ? 1 : 0) << 8))});
+    web_wake();
+}
+
+// Keys of the touch and controller input: a press only counts.
+EMSCRIPTEN_KEEPALIVE void tessvan_key(int vk, int down)
+{
+    if (down)
+        tessvan_keydown(vk, 0, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tessvan_focus(int has)
+{
+    if (!has) {
+        g_queue.push_back({nullptr, kFocusLost, 0, 0});
+        web_wake();
+    }
+}
+
+} // extern "C"
+
+namespace web {
+
+void QueueTask(void (*fn)(void*), void* arg)
+{
+    g_queue.push_back({nullptr, kTask, (WPARAM)arg, (LPARAM)fn});
+    web_wake();
+}
+
+} // namespace web
+
+namespace platform {
+
+void CloseMainWindow()
+{
+    if (g_closeHandler)
+        g_closeHandler();
+    else
+        web::Quit();
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page calls in the program, as plain functions on Module.tessvan. They call
+// the program's exports directly: the program's own loop is suspended (Asyncify) between
+// messages, and ccall would take that for a call of its own that waits.
+Module["tessvan"] = {
+  // Plays a recording (its .tvr bytes) in the window; the program's loop starts it.
+  playReplay(name, bytes) {
+    const nameUtf8 = new TextEncoder().encode(String(name) + "\0");
+    const namePtr = _malloc(nameUtf8.length);
+    const bytesPtr = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(nameUtf8, namePtr);
+    HEAPU8.set(bytes, bytesPtr);
+    try {
+      _tessvan_play_replay(namePtr, bytesPtr, bytes.length);
+    } finally {
+      _free(namePtr);
+      _free(bytesPtr);
+    }
+  },
+  // The per-step picture digests of a recording rendered without the window, one
+  // "step digest" line each, or "error: why".
+  renderReplay(bytes) {
+    const bytesPtr = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, bytesPtr);
+    try {
+      return UTF8ToString(_tessvan_render_replay(bytesPtr, bytes.length));
+    } finally {
+      _free(bytesPtr);
+    }
+  },
+  // The last picture of the last rendered recording: 590 x 310 0x00RRGGBB, or null.
+  renderedPicture() {
+    const p = _tessvan_render_final();
+    return p ? HEAPU32.slice(p >> 2, (p >> 2) + 590 * 310) : null;
+  },
+};
