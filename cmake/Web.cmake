@@ -16,7 +16,7 @@ add_compile_options(-msimd128 -msse2 -Wall -Wextra)
 
 # The platform sources that need no window system, and the web backend.
 set(WEB_NEUTRAL_SOURCES
-  afx_cmdtarget.cpp afx_resources.cpp ddraw.cpp gdi_bitmap.cpp midi_file.cpp options.cpp
+  afx_cmdtarget.cpp afx_resources.cpp ddraw.cpp file_io.cpp gdi_bitmap.cpp kept_games.cpp midi_file.cpp options.cpp
   pixel_scale.cpp recording.cpp win.cpp window_bridge.cpp)
 list(TRANSFORM WEB_NEUTRAL_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Tessvan developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web version into build-web/site/ (static files only: the page, its
-# scripts, tessvan.js + tessvan.wasm + tessvan.data, the sound font) and with --serve
+# scripts and libraries, tessvan.js + tessvan.wasm + tessvan.data, the sound font) and
+# with --serve
 # serves that folder on 127.0.0.1 and prints the address.
 #   scripts/web.sh [--serve [PORT]]
 # Needs Debian's emscripten and the JPEG library's Debian source (scripts/setup.sh --web
@@ -56,17 +57,11 @@ emcmake cmake -S . -B "$OUT/wasm" -DCMAKE_BUILD_TYPE=Release -DTESSVAN_WEB_JPEG_
   -DTESSVAN_WEB_ATLAS="$OUT/glyphs.bin" >/dev/null
 cmake --build "$OUT/wasm" -j"$JOBS" --target tessvan
 
-# The site: the page's files, the program, the sound font and the page's libraries.
+# The site: the page's own files, libraries, sound font and icon (web/site.sh), and the
+# program.
 rm -rf "$SITE" && mkdir -p "$SITE"
-cp -r web/. "$SITE/"
+web/site.sh "$SITE"
 cp "$OUT/wasm"/tessvan.{js,wasm,data} "$SITE/"
-cp src/res/icon/icon128_48.png "$SITE/icon.png" 2>/dev/null || true
-if [ -f /usr/share/sounds/sf2/TimGM6mb.sf2 ]; then
-  mkdir -p "$SITE/sf2" && cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$SITE/sf2/"
-fi
-if [ -x web/site.sh ]; then
-  web/site.sh "$SITE" # the page's own libraries (npm), copied by the page's script
-fi
 echo "web: built $SITE"
 
 if [ "$SERVE" = 1 ]; then
