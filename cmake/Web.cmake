@@ -16,8 +16,9 @@ add_compile_options(-msimd128 -msse2 -Wall -Wextra)
 
 # The platform sources that need no window system, and the web backend.
 set(WEB_NEUTRAL_SOURCES
-  afx_cmdtarget.cpp afx_resources.cpp ddraw.cpp file_io.cpp gdi_bitmap.cpp kept_games.cpp midi_file.cpp options.cpp
-  pixel_scale.cpp recording.cpp win.cpp window_bridge.cpp)
+  afx/afx_cmdtarget.cpp win/resources.cpp win/ddraw.cpp port/file_io.cpp win/gdi_bitmap.cpp
+  replay/kept_games.cpp win/midi_file.cpp port/options.cpp port/pixel_scale.cpp replay/recording.cpp
+  win/win.cpp win/window_bridge.cpp)
 list(TRANSFORM WEB_NEUTRAL_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 list(FILTER WEB_BACKEND_SOURCES EXCLUDE REGEX "/main_web\\.cpp$")

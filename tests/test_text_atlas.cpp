@@ -4,8 +4,8 @@
 // game's own texts (the panel's, the closing texts with their spacing, broken GBK)
 // stamped from the atlas equal the desktop's TextOutA, pixel for pixel, and measure
 // the same; damaged atlases are refused.
-#include "platform/gdi.h"
-#include "platform/test_hooks.h"
+#include "platform/win/gdi.h"
+#include "platform/hooks/test_hooks.h"
 #include "platform/web/text_atlas.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // default device-context font, without antialiasing, through Qt), one glyph at a time
 // as the desktop draws them.
 // usage: glyph_atlas OUT.bin
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 #include "platform/web/text_atlas.h"
 
 #include <QFontMetrics>

@@ -6,11 +6,11 @@
 // delivers posted messages, keys, commands and timer ticks in the desktop's order. A
 // handler that waits (Sleep, a modal box or dialog) suspends the program through
 // Asyncify and hands the page back to the browser meanwhile.
-#include "platform/afx.h"
+#include "platform/afx/afx.h"
 
-#include "platform/message_hooks.h"
+#include "platform/win/message_hooks.h"
 #include "platform/web/web_internal.h"
-#include "platform/window_bridge.h"
+#include "platform/win/window_bridge.h"
 
 #include <emscripten.h>
 

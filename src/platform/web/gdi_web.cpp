@@ -3,11 +3,11 @@
 // GDI device contexts of the web build: contexts on surface pixels and on bitmaps, as on
 // the desktop, and contexts a dialog paints its texts through (the page shows them);
 // memory contexts and bitmap selection; BitBlt and StretchDIBits.
-#include "platform/gdi.h"
+#include "platform/win/gdi.h"
 
-#include "platform/gdi_internal.h"
-#include "platform/pixel_scale.h"
-#include "platform/pixels.h"
+#include "platform/win/gdi_internal.h"
+#include "platform/port/pixel_scale.h"
+#include "platform/win/pixels.h"
 #include "platform/web/web_internal.h"
 
 #include <unordered_map>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The boundary hooks of the web build: where they are kept (closing the main window is
 // the web framework's).
-#include "platform/message_hooks.h"
+#include "platform/win/message_hooks.h"
 
 namespace platform {
 

@@ -3,11 +3,11 @@
 // The multimedia services in the browser: the page plays the effects and the music
 // through Web Audio. The program hands it the files' bytes and keeps the sequencer's
 // rules here: the devices, their errors, and the end of a song posted as MM_MCINOTIFY.
-#include "platform/mmsystem.h"
+#include "platform/win/mmsystem.h"
 
-#include "platform/midi_file.h"
+#include "platform/win/midi_file.h"
 #include "platform/web/web_internal.h"
-#include "platform/winuser.h"
+#include "platform/win/winuser.h"
 
 #include <emscripten.h>
 

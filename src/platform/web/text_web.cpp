@@ -3,10 +3,10 @@
 // GDI text of the web build: GBK text stamped from the glyph atlas (the desktop's own
 // glyphs), the text attributes of a context, and texts a dialog paints collected for
 // the page.
-#include "platform/gdi.h"
+#include "platform/win/gdi.h"
 
-#include "platform/gdi_internal.h"
-#include "platform/pixels.h"
+#include "platform/win/gdi_internal.h"
+#include "platform/win/pixels.h"
 #include "platform/web/web_internal.h"
 
 #include <algorithm>

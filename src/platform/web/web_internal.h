@@ -4,9 +4,9 @@
 // GBK to UTF-8 for the page, the message queue and the page's own calls.
 #pragma once
 
-#include "platform/gdi_internal.h"
+#include "platform/win/gdi_internal.h"
 #include "platform/web/text_atlas.h"
-#include "platform/win.h"
+#include "platform/win/win.h"
 
 #include <string>
 #include <vector>
