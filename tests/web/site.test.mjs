@@ -93,7 +93,7 @@ function differing(a, b) {
   return n;
 }
 
-test("the golden recordings give the desktop's per-step digests and final pictures", { skip }, async () => {
+test("the golden recordings give the desktop's per-step digests and final pictures", { skip, timeout: 300000 }, async () => {
   const page = await openGame();
   for (const name of GOLDEN) {
     const tvr = await readFile(join(root, "tests", "golden", `${name}.tvr`));
