@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the real program renders a committed recording with no X display at all,
 # to an animated GIF (with its progress line) and to the final picture, which must be the
-# committed one; recordings it cannot play end it with a message and a failure status.
+# committed one; recordings it cannot play, and names it must not write, end it with a
+# message and a failure status, leaving every file as it was.
 # The GIF and the picture are kept (TESSVAN_E2E_OUT, or a temporary directory that is
 # printed).
 # usage: render.sh PATH_TO_TESSVAN
@@ -17,7 +18,7 @@ recording=$src/tests/golden/replay_game_over.tvr
 # No display, no sound card, and no settings telling Qt where to draw.
 render() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u SDL_AUDIODRIVER \
-    "$prog" --data "${data:-$src/data}" --replay "$1" --render "$2" 2>"$work/stderr"
+    timeout 120 "$prog" --data "${data:-$src/data}" --replay "$1" --render "$2" 2>"$work/stderr"
 }
 
 render "$recording" "$out/game.gif" || { cat "$work/stderr"; fail "rendering the GIF failed"; }
@@ -52,4 +53,29 @@ mkdir -p "$work/data"
 cp -r "$src/data/backmap" "$src/data/level" "$work/data/"
 printf '#' | dd of="$work/data/level/2.lev" bs=1 seek=100 conv=notrunc status=none
 data=$work/data refused "other level files" "$recording" "level 2 (level/2.lev) differs"
+mkfifo "$work/fifo"
+refused "a FIFO with no writer" "$work/fifo" "a FIFO, not a regular file"
+
+# The recording being played is never written over, under any of its names.
+cp "$recording" "$work/self.tvr"
+ln "$work/self.tvr" "$work/self-too.gif"
+for target in "$work/self.tvr" "$work/self-too.gif"; do
+  status=0
+  render "$work/self.tvr" "$target" || status=$?
+  [ "$status" -eq 1 ] || fail "rendering onto the recording it plays: status $status, not 1"
+  grep -q "the file this run reads" "$work/stderr" || { cat "$work/stderr"; fail "no refusal of $target"; }
+  cmp -s "$recording" "$work/self.tvr" || fail "rendering onto $target changed the recording"
+done
+
+# A name is the bytes it was given, UTF-8 or not; nothing else is left in the folder.
+mkdir "$work/names"
+render "$recording" "$work/names/out"$'\xff'".png" || { cat "$work/stderr"; fail "rendering to a non-UTF-8 name failed"; }
+[ "$(ls "$work/names")" = "out"$'\xff'".png" ] || fail "the PNG was written as $(ls "$work/names")"
+
+# Options: -h is --help; an unknown one is refused in one line with status 2.
+"$prog" -h | grep -q '^usage: ' || fail "-h printed no usage"
+status=0
+"$prog" -x 2>"$work/stderr" || status=$?
+[ "$status" -eq 2 ] || fail "-x: status $status, not 2"
+[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q 'unknown option -x' "$work/stderr" || { cat "$work/stderr"; fail "-x: no one-line refusal"; }
 echo "PASS"

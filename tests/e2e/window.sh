@@ -5,7 +5,8 @@
 # on a 1024 x 768 screen, a size the window manager may not change, no minimise or
 # maximise function, a picture on the screen, and a clean end (status 0) when the
 # window manager's close button asks it to close; then a start with a file that cannot
-# be opened, which ends with a message and a failure status. Screenshots are kept
+# be opened, and one with a damaged recording to play, which end with a message and a
+# failure status. Screenshots are kept
 # (TESSVAN_E2E_OUT, or a temporary directory that is printed).
 # usage: window.sh PATH_TO_TESSVAN
 set -euo pipefail
@@ -98,6 +99,17 @@ import -window root "$out/missing-file.png"
 answer_until_end "\$box" Return 30
 wait_end 0 "the program did not end after the message"
 [ \$status -ne 0 ] || fail "a start that failed ended with status 0"
+
+# A damaged recording to play in the window is refused in a box as well, not only on
+# stderr where a desktop user sees nothing.
+head -c 60 "$src/tests/golden/replay_game_over.tvr" >"$e2e_state/cut.tvr"
+SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$prog" --replay "$e2e_state/cut.tvr" &
+pid=\$!
+find_window box '^Tessvan\$' "the program ended without a message" "no message box for the damaged recording" --onlyvisible
+import -window root "$out/damaged-recording.png"
+answer_until_end "\$box" Return 30
+wait_end 0 "the program did not end after the message"
+[ \$status -eq 1 ] || fail "a refused recording ended with status \$status, not 1"
 echo "PASS"
 EOF
 in_x 1024x768 bash "$runner"
