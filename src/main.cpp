@@ -186,6 +186,11 @@ int main(int argc, char** argv)
         }
         platform::SetAppStartedHook(StartReplay);
     } else {
+        // A name that can never be written is refused now, not after a whole game.
+        if (!options.recordFile.empty() && !platform::CanReplace(options.recordFile, error)) {
+            std::fprintf(stderr, "tessvan: %s\n", error.c_str());
+            return 2;
+        }
         recorder.m_strProgramVersion = TESSVAN_VERSION;
         recorder.m_targets = {LastGamePath(), options.recordFile};
         recorder.m_strGamesFolder = platform::KeptGamesFolder();

@@ -207,6 +207,8 @@ TEST(FileWriting, TargetsThatAreNotRegularFilesOrTheRunsInputAreRefusedUntouched
             ASSERT_EQ(lstat(path.c_str(), &before), 0);
             const std::vector<std::string> names = Names(tmp.path());
             std::string error;
+            EXPECT_FALSE(platform::CanReplace(path, error)) << c.name;
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
             EXPECT_FALSE(w.write(path, error)) << c.name << ", " << w.name;
             EXPECT_NE(error.find(path), std::string::npos) << c.name << ", " << w.name << ": " << error;
             EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ", " << w.name << ": " << error;

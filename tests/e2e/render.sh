@@ -78,4 +78,11 @@ status=0
 "$prog" -x 2>"$work/stderr" || status=$?
 [ "$status" -eq 2 ] || fail "-x: status $status, not 2"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q 'unknown option -x' "$work/stderr" || { cat "$work/stderr"; fail "-x: no one-line refusal"; }
+
+# A recording never replaces a special file: refused at the start, the FIFO left a FIFO.
+status=0
+env -u DISPLAY "$prog" --record "$work/fifo" 2>"$work/stderr" || status=$?
+[ "$status" -eq 2 ] || fail "--record onto a FIFO: status $status, not 2"
+grep -q "a FIFO, not a regular file" "$work/stderr" || { cat "$work/stderr"; fail "--record onto a FIFO: no refusal"; }
+[ -p "$work/fifo" ] || fail "--record replaced the FIFO"
 echo "PASS"

@@ -270,6 +270,20 @@ void FileWriter::Abandon()
     m_buffer.clear();
 }
 
+bool CanReplace(const std::string& path, std::string& error)
+{
+    if (path.empty() || path.back() == '/') {
+        error = "cannot write \"" + path + "\": it names no file";
+        return false;
+    }
+    const std::string refusal = RefuseTarget(path);
+    if (!refusal.empty()) {
+        error = "cannot write " + path + ": " + refusal;
+        return false;
+    }
+    return true;
+}
+
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error)
 {
     FileWriter writer;

@@ -70,6 +70,10 @@ private:
     std::string m_failure; // the first failure, repeated by later calls
 };
 
+// Whether a FileWriter may replace `path` (the same checks Open makes, with nothing
+// made): for a name to check before the work that will write it. False with `error`.
+bool CanReplace(const std::string& path, std::string& error);
+
 // The whole of `size` bytes as the file at `path`, by a FileWriter.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error);
 
