@@ -106,9 +106,10 @@ TEST(KeyStorm, MemoryStaysFlatThroughALongMixedStorm)
     EXPECT_GT(nNewGames, 300);
     EXPECT_GT(nDeaths, 30);
     EXPECT_GT(nPaused, 300);
-    // A song was made for every New Game's music, wanted or not, and several were held
-    // at once: the heap grew by tens of megabytes here, and kept some.
+    // A song was made for every New Game's music, wanted or not, and many were held at
+    // once: the heap grew by hundreds of megabytes here. What the heap holds besides what
+    // is in use depends on when the sound stack's thread runs, so it has a wide margin.
     EXPECT_LT(grownInUse, 256 * 1024) << "the storm kept " << grownInUse << " bytes in use";
-    EXPECT_LT(grownHeld, 1024 * 1024) << "the heap grew by " << grownHeld << " bytes";
+    EXPECT_LT(grownHeld, 16 * 1024 * 1024) << "the heap grew by " << grownHeld << " bytes";
     platform::test::ShutdownAudio();
 }

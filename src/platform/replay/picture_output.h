@@ -22,7 +22,7 @@ public:
     GifWriter();
     ~GifWriter();
 
-    // Checks the target and opens the file (platform/file_io.h).
+    // Checks the target and opens the file (platform/port/file_io.h).
     bool Open(const std::string& path, int width, int height, std::string& error);
     // Adds a frame shown for delayCs hundredths of a second. Pixels are 0x00RRGGBB rows
     // of `width`.

@@ -57,7 +57,7 @@ bool ParseRecording(const uint8_t* data, size_t size, Recording& recording, std:
 
 // File forms of the two above. Loading reads only a regular file of at most
 // kMaxRecordingBytes; `identity`, when given, receives the file read. Saving writes the
-// file whole or not at all (platform/file_io.h); missing folders are made.
+// file whole or not at all (platform/port/file_io.h); missing folders are made.
 bool LoadRecording(const std::string& path, Recording& recording, std::string& error,
                    FileIdentity* identity = nullptr);
 bool SaveRecording(const std::string& path, const Recording& recording, std::string& error);
