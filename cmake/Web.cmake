@@ -61,3 +61,13 @@ target_link_options(tessvan PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/music@/data/music"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/backmap@/data/backmap"
   "SHELL:--preload-file ${TESSVAN_WEB_ATLAS}@/glyphs.bin")
+
+# ComposeFrame in WebAssembly, for bench/web/frame.sh (not part of the site).
+add_executable(bench_frame_web EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/bench_frame_web.cpp)
+target_link_libraries(bench_frame_web PRIVATE tessvan_game)
+target_link_options(bench_frame_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/level@/data/level"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/backmap@/data/backmap"
+  "SHELL:--embed-file ${TESSVAN_WEB_ATLAS}@/glyphs.bin")
+set_target_properties(bench_frame_web PROPERTIES SUFFIX ".cjs")

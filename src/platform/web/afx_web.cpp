@@ -34,7 +34,7 @@ EM_JS(void, web_set_menu, (const char* json), {
 });
 
 EM_JS(void, web_set_title, (const char* text), {
-    document.title = UTF8ToString(text);
+    if (typeof document !== "undefined") document.title = UTF8ToString(text);
 });
 
 EM_ASYNC_JS(int, web_message_box, (const char* text, const char* caption, unsigned type), {
@@ -99,6 +99,7 @@ EM_JS(double, web_now, (), {
 
 // The keyboard: keys on the page reach the program unless a menu or a dialog has them.
 EM_JS(void, web_listen_for_keys, (), {
+    if (typeof addEventListener !== "function") return;
     const vkOf = (e) => {
         const code = e.code || "";
         if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
