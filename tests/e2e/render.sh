@@ -57,14 +57,15 @@ mkfifo "$work/fifo"
 refused "a FIFO with no writer" "$work/fifo" "a FIFO, not a regular file"
 
 # The recording being played is never written over, under any of its names.
-cp "$recording" "$work/self.tvr"
-ln "$work/self.tvr" "$work/self-too.gif"
-for target in "$work/self.tvr" "$work/self-too.gif"; do
+# (A recording needs no .tvr ending, and a picture's name must end in .gif or .png.)
+cp "$recording" "$work/self.gif"
+ln "$work/self.gif" "$work/self-too.png"
+for target in "$work/self.gif" "$work/self-too.png"; do
   status=0
-  render "$work/self.tvr" "$target" || status=$?
+  render "$work/self.gif" "$target" || status=$?
   [ "$status" -eq 1 ] || fail "rendering onto the recording it plays: status $status, not 1"
   grep -q "the file this run reads" "$work/stderr" || { cat "$work/stderr"; fail "no refusal of $target"; }
-  cmp -s "$recording" "$work/self.tvr" || fail "rendering onto $target changed the recording"
+  cmp -s "$recording" "$work/self.gif" || fail "rendering onto $target changed the recording"
 done
 
 # A name is the bytes it was given, UTF-8 or not; nothing else is left in the folder.
