@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application class: start-up in the framework's order, and the About box.
 #include "Tessvan.h"
+#include "GameTexts.h"
 
 #include "MainFrm.h"
 #include "TessvanDoc.h"
@@ -74,7 +75,7 @@ void CAboutDlg::OnPaint()
     CPaintDC dc(this);
     // On the dialog's own background, right of the icon.
     dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(63, 10, "Tessvan 1.0 \xb0\xe6");                                 // Tessvan 1.0 版
-    dc.TextOut(63, 30, "Linux \xb0\xe6\xa3\xbaTessvan \xd0\xa1\xd7\xe9\xd2\xc6\xd6\xb2"); // Linux 版：Tessvan 小组移植
-    dc.TextOut(63, 50, "\xb3\xd4\xc2\xfa" "10\xbf\xc5\xb9\xfd\xb9\xd8\xa3\xac" "30\xbf\xc5\xbc\xd3\xd2\xbb\xcc\xf5\xc9\xfa\xc3\xfc"); // 吃满10颗过关，30颗加一条生命
+    dc.TextOut(63, 10, kszAboutVersion);
+    dc.TextOut(63, 30, kszAboutCredit);
+    dc.TextOut(63, 50, kszAboutRules);
 }

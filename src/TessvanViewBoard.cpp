@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The view's static board: the level picture in the board surface and the wall list.
 #include "Board.h"
+#include "GameTexts.h"
 #include "LevelFormat.h"
 #include "TessvanView.h"
 #include "platform/win/win.h"
@@ -13,9 +14,6 @@
 namespace {
 
 static_assert(kPlayCols == kLevelCols && kPlayRows == kLevelRows, "a level file holds the play area");
-
-// "Miss level file!\n.lev 文件丢失！"
-const char kMissLevelFile[] = "Miss level file!\n.lev \xce\xc4\xbc\xfe\xb6\xaa\xca\xa7\xa3\xa1";
 
 // Scales the whole tile into the 10 x 10 cell at (left, top), its black showing the
 // board through. A lost board surface is restored and the tile skipped: the next
@@ -70,7 +68,7 @@ void CTessvanView::LoadLevel(int nLevel)
         if (nLevel == 1) {
             // The game cannot start without its first level; whoever started it is told
             // so by the status too.
-            MessageBox(kMissLevelFile);
+            MessageBox(kszMissLevelFile);
             exit(1);
         }
         m_nLevel = 0; // no further level: the game has been won

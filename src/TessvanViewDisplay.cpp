@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The view's display: DirectDraw objects, sprite surfaces, presenting a frame, release.
 #include "Board.h"
+#include "GameTexts.h"
 #include "TessvanView.h"
 
 #include "jpeg/JpegSurface.h"
@@ -51,7 +52,7 @@ void CTessvanView::InitDisplay()
 {
     if (FAILED(DirectDrawCreate(NULL, &m_pDD, NULL))) {
         m_pDD = NULL;
-        MessageBox("creat DIRECTDRAW error");
+        MessageBox(kszNoDirectDraw);
         return;
     }
     m_pDD->SetCooperativeLevel(GetSafeHwnd(), DDSCL_NORMAL);
@@ -63,7 +64,7 @@ void CTessvanView::InitDisplay()
     ddsd.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     if (FAILED(m_pDD->CreateSurface(&ddsd, &m_pPrimary, NULL))) {
         m_pPrimary = NULL;
-        MessageBox("creat PRIMARYSURFACE error");
+        MessageBox(kszNoPrimarySurface);
         return;
     }
 
@@ -72,12 +73,12 @@ void CTessvanView::InitDisplay()
     OffscreenDesc(&ddsd, rcClient.right - rcClient.left, rcClient.bottom - rcClient.top);
     if (FAILED(m_pDD->CreateSurface(&ddsd, &m_pBackup, NULL))) {
         m_pBackup = NULL;
-        MessageBox("creat BACK_BACKUP SURFACE error");
+        MessageBox(kszNoBoardSurface);
         return;
     }
     if (FAILED(m_pDD->CreateSurface(&ddsd, &m_pBack, NULL))) {
         m_pBack = NULL;
-        MessageBox("creat BACKSURFACE error");
+        MessageBox(kszNoBackSurface);
         return;
     }
 
@@ -144,7 +145,7 @@ void CTessvanView::LoadSpriteSurface(LPDIRECTDRAW pDD, LPDIRECTDRAWSURFACE* ppSu
     OffscreenDesc(&ddsd, bm.bmWidth, bm.bmHeight);
     if (FAILED(pDD->CreateSurface(&ddsd, ppSurface, NULL))) {
         *ppSurface = NULL;
-        MessageBox("Creat SURFACE with Bitmap error");
+        MessageBox(kszNoBitmapSurface);
     }
     DDBmapToSurf(*ppSurface, bitmap);
     bitmap.DeleteObject();
@@ -153,12 +154,12 @@ void CTessvanView::LoadSpriteSurface(LPDIRECTDRAW pDD, LPDIRECTDRAWSURFACE* ppSu
 void CTessvanView::DDBmapToSurf(LPDIRECTDRAWSURFACE pSurface, HBITMAP hBitmap)
 {
     if (hBitmap == NULL || pSurface == NULL) {
-        MessageBox("Invalid surface or bitmap in DDBmapToSurf");
+        MessageBox(kszBadBitmapCopy);
         return;
     }
     HDC hdcImage = CreateCompatibleDC(NULL);
     if (hdcImage == NULL) {
-        MessageBox("CreateCompatibleDC() failed in DDBmapToSurf");
+        MessageBox(kszBitmapNoDC);
         return;
     }
     SelectObject(hdcImage, (HGDIOBJ)hBitmap);
@@ -171,14 +172,14 @@ void CTessvanView::DDBmapToSurf(LPDIRECTDRAWSURFACE pSurface, HBITMAP hBitmap)
 
     HDC hdc;
     if (FAILED(pSurface->GetDC(&hdc))) {
-        MessageBox("GetDC() failed in DDBmapToSurf");
+        MessageBox(kszSurfaceNoDC);
         DeleteDC(hdcImage);
         return;
     }
     BOOL bCopied = BitBlt(hdc, 0, 0, (int)ddsd.dwWidth, (int)ddsd.dwHeight, hdcImage, 0, 0, SRCCOPY);
     pSurface->ReleaseDC(hdc);
     if (!bCopied) {
-        MessageBox("BitBlt() failed in DDBmapToSurf");
+        MessageBox(kszBitmapNotCopied);
         DeleteDC(hdcImage);
         return;
     }

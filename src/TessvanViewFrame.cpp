@@ -3,6 +3,7 @@
 // The view's picture: one composed frame of the game, and the start screen on paint.
 #include "Board.h"
 #include "Directions.h"
+#include "GameTexts.h"
 #include "Scoring.h"
 #include "TessvanView.h"
 
@@ -122,7 +123,7 @@ void CTessvanView::ComposeFrame()
         SetTextColor(hdc, kTextColor);
         TextOutNumber(hdc, kLifeCountX, kCountY, m_nEaten % kBallsPerLife);
         TextOutNumber(hdc, kLevelCountX, kCountY, m_nEaten % kBallsPerLevel);
-        TextOutString(hdc, kScoresX, kScoresY, "Scores");
+        TextOutString(hdc, kScoresX, kScoresY, kszScores);
         TextOutNumber(hdc, kTotalX, kTotalY, m_nEaten);
         m_pBack->ReleaseDC(hdc);
     }
@@ -152,7 +153,7 @@ void CTessvanView::OnPaint()
                 SetBkColor(hdc, RGB(0, 0, 0));
                 TextOutString(hdc, kLevelCountX, kCountY, "10");
                 TextOutString(hdc, kLifeCountX, kCountY, "30");
-                TextOutString(hdc, kScoresX, kScoresY, "Scores");
+                TextOutString(hdc, kScoresX, kScoresY, kszScores);
                 TextOutString(hdc, kTotalX, kTotalY, "0");
                 m_pBack->ReleaseDC(hdc);
             }

@@ -9,6 +9,7 @@
 #include "platform/port/datadir.h"
 #include "platform/port/file_io.h"
 #include "platform/port/games_window.h"
+#include "platform/port/language.h"
 #include "platform/port/end_signals.h"
 #include "platform/replay/kept_games.h"
 #include "platform/win/message_hooks.h"
@@ -163,6 +164,11 @@ int main(int argc, char** argv)
         return 2;
     }
     SetProgramOptions(options);
+    // The shown texts in the player's language; the game's own where there is none.
+    std::string languageWarning;
+    platform::UseLanguage(options.language, &languageWarning);
+    if (!languageWarning.empty())
+        std::fprintf(stderr, "tessvan: %s\n", languageWarning.c_str());
     // No sound plays before New Game: the sound stack opens once the window shows.
     platform::WhenFirstFrameShown(platform::StartSoundStack);
 

@@ -6,6 +6,7 @@
 // or drawing shows up as a named step. TESSVAN_UPDATE_GOLDEN=1 plays them again with
 // the autopilot and rewrites them.
 #include "Replay.h"
+#include "platform/port/language.h"
 #include "platform/replay/picture_output.h"
 #include "support/Autopilot.h"
 #include "support/ViewFixture.h"
@@ -208,3 +209,48 @@ TEST(GoldenReplays, CommittedGamesReplayToTheirPictureAtEveryStep)
     // How each game ended is part of what is checked: the player refuses a replay that
     // does not end as recorded.
 }
+
+// A recording takes the same course in any language: only the drawn texts differ.
+TEST(GoldenReplays, ReplayedInEnglishTheyTakeTheSameCourse)
+{
+    struct Outcome {
+        int level = -1, eaten = -1, lives = -1, playing = -1;
+        std::vector<uint64_t> digests;
+        std::vector<uint32_t> last;
+    };
+    for (const Golden& g : kGoldens) {
+        SCOPED_TRACE(g.name);
+        platform::Recording rec;
+        std::string error;
+        ASSERT_TRUE(platform::LoadRecording(GoldenPath(g, ".tvr"), rec, error)) << error;
+        auto play = [&](const char* language) {
+            Outcome out;
+            EXPECT_TRUE(platform::LoadLanguage(language));
+            ShippedGame game;
+            CGamePlayer player(rec);
+            StepPictures pictures;
+            EXPECT_TRUE(player.Render(game.h->clock, pictures, error)) << error;
+            out = {game.v->m_nLevel, game.v->m_nEaten, game.v->m_nLives, game.v->m_bPlaying,
+                   std::move(pictures.digests), std::move(pictures.last)};
+            platform::LoadLanguage("");
+            return out;
+        };
+        const Outcome chinese = play("");
+        const Outcome english = play("en");
+        EXPECT_EQ(english.digests.size(), chinese.digests.size());
+        EXPECT_EQ(english.level, chinese.level);
+        EXPECT_EQ(english.eaten, chinese.eaten);
+        EXPECT_EQ(english.lives, chinese.lives);
+        EXPECT_EQ(english.playing, chinese.playing);
+        // The final pictures differ at most where the closing texts stand.
+        ASSERT_EQ(english.last.size(), chinese.last.size());
+        size_t outside = 0;
+        for (size_t i = 0; i < english.last.size(); i++) {
+            const int x = (int)(i % kWidth), y = (int)(i / kWidth);
+            const bool textRows = x >= 80 && x < 460 && y >= 120 && y < 185;
+            outside += english.last[i] != chinese.last[i] && !textRows;
+        }
+        EXPECT_EQ(outside, 0u);
+    }
+}
+

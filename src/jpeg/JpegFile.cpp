@@ -3,6 +3,7 @@
 // The JPEG reader on libjpeg's release-6 decompression interface, and the byte
 // rearrangements a 24-bit bottom-up device-independent bitmap needs.
 #include "jpeg/JpegFile.h"
+#include "GameTexts.h"
 
 #include "platform/win/winuser.h"
 
@@ -100,7 +101,7 @@ void JpegFile::FatalErrorExit(jpeg_common_struct* pInfo)
 {
     char szMessage[JMSG_LENGTH_MAX];
     (*pInfo->err->format_message)(pInfo, szMessage);
-    MessageBoxA(nullptr, szMessage, "JPEG Fatal Error", MB_ICONERROR);
+    MessageBoxA(nullptr, szMessage, kszJpegFatalCaption, MB_ICONERROR);
     longjmp(reinterpret_cast<JpegErrorManager*>(pInfo->err)->setjmp_buffer, 1);
 }
 
@@ -108,7 +109,7 @@ void JpegFile::ShowLibraryMessage(jpeg_common_struct* pInfo)
 {
     char szMessage[JMSG_LENGTH_MAX];
     (*pInfo->err->format_message)(pInfo, szMessage);
-    MessageBoxA(GetActiveWindow(), szMessage, "JPEG Error", MB_OK);
+    MessageBoxA(GetActiveWindow(), szMessage, kszJpegErrorCaption, MB_OK);
 }
 
 BYTE* JpegFile::ReadRgb(const char* pszFileName, UINT* pWidth, UINT* pHeight)
@@ -182,7 +183,7 @@ BYTE* JpegFile::Decode(const char* pszFileName, UINT* pWidth, UINT* pHeight, UIN
     const size_t nRowBytes = bBottomUpBgr ? (nPixelBytes + 3) / 4 * 4 : nPixelBytes;
     pOut = (BYTE*)malloc(nRowBytes * info.output_height);
     if (!pOut) {
-        AfxMessageBox("JpegFile :\nOut of memory", MB_ICONERROR);
+        AfxMessageBox(kszJpegOutOfMemory, MB_ICONERROR);
         jpeg_destroy_decompress(&info);
         fclose(pFile);
         return nullptr;

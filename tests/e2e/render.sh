@@ -18,7 +18,7 @@ recording=$src/tests/golden/replay_game_over.tvr
 # No display, no sound card, and no settings telling Qt where to draw.
 render() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u SDL_AUDIODRIVER \
-    timeout 120 "$prog" --data "${data:-$src/data}" --replay "$1" --render "$2" 2>"$work/stderr"
+    timeout 120 "$prog" --data "${data:-$src/data}" --replay "$1" --render "$2" "${@:3}" 2>"$work/stderr"
 }
 
 render "$recording" "$out/game.gif" || { cat "$work/stderr"; fail "rendering the GIF failed"; }
@@ -31,6 +31,28 @@ identify -format '%T\n' "$out/game.gif" | grep -qx 50 || fail "no picture of the
 render "$recording" "$out/final.png" || { cat "$work/stderr"; fail "rendering the PNG failed"; }
 differing=$(compare -metric AE "$out/final.png" "$src/tests/golden/replay_game_over_final.png" null: 2>&1 || true)
 [ "$differing" = "0" ] || fail "the final picture differs from the committed one in $differing pixels"
+
+# The same course in English: only the closing texts differ. --lang overrides a Chinese
+# locale, an English locale alone gives English, and an unknown --lang says so in one
+# line and shows the game's own texts.
+masked() { convert "$1" -fill black -draw "rectangle 80,120 459,184" "$2"; }
+LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 render "$recording" "$out/final_en.png" --lang en ||
+  { cat "$work/stderr"; fail "rendering in English failed"; }
+LC_ALL= LANGUAGE= LANG=en_US.UTF-8 render "$recording" "$work/final_locale.png" ||
+  { cat "$work/stderr"; fail "rendering under an English locale failed"; }
+LC_ALL= LANGUAGE= LANG=en_US.UTF-8 render "$recording" "$work/final_xx.png" --lang xx ||
+  { cat "$work/stderr"; fail "an unknown --lang made the program fail"; }
+[ "$(grep -c 'no translation' "$work/stderr")" = 1 ] || { cat "$work/stderr"; fail "no one-line message for --lang xx"; }
+[ "$(compare -metric AE "$work/final_xx.png" "$src/tests/golden/replay_game_over_final.png" null: 2>&1 || true)" = 0 ] ||
+  fail "--lang xx does not show the game's own texts"
+english=$(compare -metric AE "$out/final_en.png" "$src/tests/golden/replay_game_over_final.png" null: 2>&1 || true)
+[ "$english" != 0 ] || fail "--lang en shows the Chinese texts"
+[ "$(compare -metric AE "$work/final_locale.png" "$out/final_en.png" null: 2>&1 || true)" = 0 ] ||
+  fail "LANG=en_US.UTF-8 does not show the English texts"
+masked "$out/final_en.png" "$work/en_masked.png"
+masked "$src/tests/golden/replay_game_over_final.png" "$work/zh_masked.png"
+[ "$(compare -metric AE "$work/en_masked.png" "$work/zh_masked.png" null: 2>&1 || true)" = 0 ] ||
+  fail "in English the picture differs outside the closing texts"
 
 # The GIF's last frame is the same picture, in the GIF's 256 colours.
 convert "$out/game.gif" -coalesce "$work/frame-%04d.png"

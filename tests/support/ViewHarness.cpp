@@ -8,6 +8,7 @@
 #include "TessvanDoc.h"
 #include "resource.h"
 #include "platform/hooks/test_hooks.h"
+#include "platform/port/translation.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ int RecordMessage(HWND, const char* text, const char* caption, UINT type)
 {
     if (g_recorder)
         g_recorder->shown.push_back(
-            ShownMessage{platform::test::GbkToUtf8(text), platform::test::GbkToUtf8(caption), type});
+            ShownMessage{platform::test::ShownText(platform::kMessageContext, text),
+                         platform::test::ShownText(platform::kMessageContext, caption), type});
     return IDOK;
 }
 

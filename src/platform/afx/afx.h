@@ -220,3 +220,6 @@ HINSTANCE AfxGetInstanceHandle();
 // Runs the program: creates the window system, calls InitInstance and the message
 // loop, then ExitInstance. Returns the exit status.
 int AfxWinMain(int argc, char** argv);
+
+// The texts the framework itself shows (GBK), for the translations: how many, and where.
+int AfxFrameworkTexts(const char* const** texts);

@@ -4,6 +4,8 @@
 // push buttons and icons; OK and Cancel; radio-group data exchange; the test hook.
 #include "platform/afx/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
+#include "platform/port/translation.h"
+#include "platform/qt/translation_qt.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -76,7 +78,7 @@ bool IsRadio(const AFX_DIALOG_ITEM& item)
 
 QWidget* CreateControl(CDialog* dlg, const AFX_DIALOG_ITEM& item, QWidget* parent)
 {
-    const QString text = platform::DecodeGbk(item.text ? item.text : "");
+    const QString text = platform::TranslatedGbk(platform::kDialogContext, item.text ? item.text : "");
     const DWORD style = item.style;
     if (qstrcmp(item.className, "BUTTON") == 0) {
         const DWORD type = style & kButtonTypeMask;
@@ -200,7 +202,7 @@ int CDialog::DoModal()
     if (tmpl->style & WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
-    window->setWindowTitle(platform::DecodeGbk(tmpl->caption ? tmpl->caption : ""));
+    window->setWindowTitle(platform::TranslatedGbk(platform::kDialogContext, tmpl->caption ? tmpl->caption : ""));
     QFont font;
     font.setFamilies(platform::TextFontFamilies());
     font.setPixelSize(kDialogFontPixels);
@@ -308,6 +310,27 @@ void ClickDialogControl(CDialog* dlg, int nID)
     AfxDialogControl* c = FindControl(dlg, nID);
     if (auto* button = c ? qobject_cast<QAbstractButton*>(c->widget.data()) : nullptr)
         button->click();
+}
+
+std::vector<DialogText> DialogTexts(CDialog* dlg)
+{
+    std::vector<DialogText> texts;
+    if (!dlg || !dlg->m_pImpl || !dlg->m_pImpl->dialog)
+        return texts;
+    if (QWidget* window = dlg->m_pImpl->widget)
+        texts.push_back({window->windowTitle().toStdString(), 0, 0});
+    for (const AfxDialogControl& c : dlg->m_pImpl->dialog->controls) {
+        QWidget* w = c.widget.data();
+        if (!w)
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts.push_back({button->text().toStdString(), button->sizeHint().width(), button->width()});
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            texts.push_back({box->title().toStdString(), box->minimumSizeHint().width(), box->width()});
+        else if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+            texts.push_back({label->text().toStdString(), label->sizeHint().width(), label->width()});
+    }
+    return texts;
 }
 
 BOOL IsDialogControlChecked(CDialog* dlg, int nID)

@@ -4,6 +4,8 @@
 // and the frame and view a document is shown in.
 #include "platform/afx/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
+#include "platform/port/translation.h"
+#include "platform/qt/translation_qt.h"
 
 #include <QFileDialog>
 
@@ -15,6 +17,8 @@ const char kUntitled[] = "\xce\xde\xb1\xea\xcc\xe2";                            
 const char kCannotOpen[] = "\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xce\xc4\xb5\xb5\xa3\xba"; // 无法打开文档：
 const char kCannotSave[] = "\xce\xde\xb7\xa8\xb1\xa3\xb4\xe6\xce\xc4\xb5\xb5\xa3\xba"; // 无法保存文档：
 const char kSaveAs[] = "\xc1\xed\xb4\xe6\xce\xaa";                               // 另存为
+
+const char* const kFrameworkTexts[] = {kSaveAs};
 
 bool g_haveSaveAnswer = false;
 std::string g_saveAnswer;
@@ -31,12 +35,19 @@ std::string AskSaveFileName(const char* suggestedGbk)
 {
     if (g_haveSaveAnswer)
         return g_saveAnswer;
-    QString name = QFileDialog::getSaveFileName(afx::OwnerWidget(nullptr), platform::DecodeGbk(kSaveAs),
+    QString name = QFileDialog::getSaveFileName(afx::OwnerWidget(nullptr),
+                                                platform::TranslatedGbk(platform::kFrameworkContext, kSaveAs),
                                                 platform::DecodeGbk(suggestedGbk));
     return name.toLocal8Bit().toStdString();
 }
 
 } // namespace
+
+int AfxFrameworkTexts(const char* const** texts)
+{
+    *texts = kFrameworkTexts;
+    return (int)(sizeof(kFrameworkTexts) / sizeof(kFrameworkTexts[0]));
+}
 
 // --- CDocument ----------------------------------------------------------------------
 

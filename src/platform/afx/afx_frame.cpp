@@ -6,6 +6,8 @@
 #include "platform/afx/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/win/message_hooks.h"
+#include "platform/port/translation.h"
+#include "platform/qt/translation_qt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -79,7 +81,7 @@ QMenuBar* BuildMenuBar(CFrameWnd* frame, const AFX_MENU& menu, QWidget* parent, 
     std::vector<QMenu*> open; // popups being filled, innermost last
     for (int i = 0; i < menu.count; ++i) {
         const AFX_MENU_ENTRY& e = menu.entries[i];
-        const QString text = platform::DecodeGbk(e.text ? e.text : "");
+        const QString text = platform::TranslatedGbk(platform::kMenuContext, e.text ? e.text : "");
         switch (e.kind) {
         case AFX_MENU_POPUP: {
             QMenu* popup = open.empty() ? bar->addMenu(text) : open.back()->addMenu(text);

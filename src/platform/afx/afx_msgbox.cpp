@@ -4,6 +4,8 @@
 // the icon of the box's type; tests answer through a hook instead.
 #include "platform/afx/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
+#include "platform/port/translation.h"
+#include "platform/qt/translation_qt.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,15 +36,15 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     const char* shownText = text ? text : "";
     if (g_hook)
         return g_hook(owner, shownText, shownCaption, type);
+    const QString captionShown = platform::TranslatedGbk(platform::kMessageContext, shownCaption);
+    const QString textShown = platform::TranslatedGbk(platform::kMessageContext, shownText);
     if (!QApplication::instance()) {
         // No window system yet: the message still reaches the user.
-        fprintf(stderr, "%s: %s\n", platform::DecodeGbk(shownCaption).toLocal8Bit().constData(),
-                platform::DecodeGbk(shownText).toLocal8Bit().constData());
+        fprintf(stderr, "%s: %s\n", captionShown.toLocal8Bit().constData(), textShown.toLocal8Bit().constData());
         return IDOK;
     }
     QWidget* ownerWidget = afx::OwnerWidget(CWnd::FromHandle(owner));
-    QMessageBox box(IconOf(type), platform::DecodeGbk(shownCaption), platform::DecodeGbk(shownText),
-                    QMessageBox::Ok, ownerWidget);
+    QMessageBox box(IconOf(type), captionShown, textShown, QMessageBox::Ok, ownerWidget);
     box.exec();
     // As on Windows, the owner gets the keyboard back when the box closes.
     if (ownerWidget && ownerWidget->isVisible())
@@ -69,6 +71,11 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
 }
 
 namespace platform::test {
+
+std::string ShownText(const char* context, const char* gbk)
+{
+    return platform::TranslatedGbk(context, gbk).toStdString();
+}
 
 void SetMessageBoxHook(MessageBoxHook hook)
 {

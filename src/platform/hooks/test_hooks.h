@@ -26,6 +26,13 @@ typedef void (*DialogHook)(CDialog* dlg);
 void SetDialogHook(DialogHook hook);
 void ClickDialogControl(CDialog* dlg, int nID);
 BOOL IsDialogControlChecked(CDialog* dlg, int nID);
+// The open dialog's caption (widths 0), then each control's text (UTF-8) with the width
+// it asks for and the width it has.
+struct DialogText {
+    std::string text;
+    int needed, width;
+};
+std::vector<DialogText> DialogTexts(CDialog* dlg);
 // Period of a running window timer, 0 when it is not running.
 UINT TimerPeriod(const CWnd* wnd, UINT_PTR nIDEvent);
 // Creates the window system for tests (offscreen) if none exists.
@@ -100,6 +107,18 @@ std::vector<uint32_t> BitBltOntoWindow(int width, int height, int x, int y, int 
                                        int y1);
 // The GBK bytes decoded to UTF-8, as TextOutA would show them.
 std::string GbkToUtf8(const char* gbk, int len = -1);
+// Every text TextOutA draws from StartTextLog on, as shown (translated, UTF-8), with its
+// top-left corner and the size of its cell.
+struct DrawnText {
+    int x, y;
+    int width, height;
+    std::string text;
+};
+void StartTextLog();
+std::vector<DrawnText> TakeTextLog();
+// The text a message box (context platform::kMessageContext) or another place shows for
+// the game's GBK text, in the language in use, UTF-8.
+std::string ShownText(const char* context, const char* gbk);
 
 // --- sound and music -------------------------------------------------------------------
 // One line per MCI command and per sndPlaySoundA call, for tests ("open ...", "play ...").

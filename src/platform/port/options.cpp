@@ -144,6 +144,8 @@ OptionsResult ParseProgramOptions(int argc, char** argv, ProgramOptions& options
             options.recordFile = value;
         } else if (TakeValue(argc, argv, i, arg, "--render", value, error)) {
             options.renderFile = value;
+        } else if (TakeValue(argc, argv, i, arg, "--lang", value, error)) {
+            options.language = value;
         } else {
             error = std::string("unknown option ") + arg + " (try --help)";
         }
@@ -183,6 +185,10 @@ std::string ProgramUsage(const char* programName)
            "                   (the last frame) without a window; --zoom N enlarges it\n"
            "  --scores         print the best scores of the kept games\n"
            "  --games          a window listing the kept games, to play or save them\n"
+           "  --lang CODE      show the game's texts in that language for this run: en for\n"
+           "                   English, zh_CN for the game's own Chinese; without it the\n"
+           "                   language follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG\n"
+           "                   (the C locale and languages without translation: Chinese)\n"
            "  --help, -h       show this text\n"
            "  --version        show the version\n"
            "\n"

@@ -15,6 +15,7 @@ struct ProgramOptions {
     std::string renderFile;  // --render OUT.gif|OUT.png: render the replay without a window
     bool scores = false;     // --scores: print the best scores of the kept games
     bool games = false;      // --games: the window listing the kept games
+    std::string language;    // --lang CODE: the language of the shown texts for this run
     bool help = false;
     bool version = false;
     std::vector<char*> rest; // argv[0], then what the framework and Qt still read (file, -platform ...)

@@ -9,6 +9,8 @@
 #include "platform/qt/gdi_qt.h"
 #include "platform/win/pixels.h"
 #include "platform/hooks/test_hooks.h"
+#include "platform/port/translation.h"
+#include "platform/qt/translation_qt.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -27,6 +29,9 @@
 namespace platform {
 
 namespace {
+
+bool g_logTexts = false;
+std::vector<test::DrawnText> g_textLog;
 
 // A Windows system font cell is 16 pixels high; at 14 pixels this face gives 16.
 const int kSystemFontPixels = 14;
@@ -307,7 +312,12 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     // Fonts exist only once the window system is up.
     if (!platform::HaveGuiApplication())
         return FALSE;
-    const QString text = platform::DecodeGbk(lpString, c);
+    const QString text = platform::TranslatedGbk(platform::kTextContext, lpString, c);
+    if (platform::g_logTexts) {
+        const QFontMetrics metrics(platform::DefaultDCFont());
+        platform::g_textLog.push_back({x, y, platform::TextWidth(platform::TextPieces(text), metrics, dc->charExtra),
+                                       metrics.height(), text.toStdString()});
+    }
     if (dc->kind == DcKind::Painter) {
         dc->painter->save();
         platform::DrawText(*dc->painter, *dc, x, y, text);
@@ -327,7 +337,8 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, SIZE* psizl)
     if (!dc || !psizl || c < 0 || (c > 0 && !lpString) || !platform::HaveGuiApplication())
         return FALSE;
     const QFontMetrics metrics(platform::DefaultDCFont());
-    psizl->cx = platform::TextWidth(platform::TextPieces(platform::DecodeGbk(lpString, c)), metrics, dc->charExtra);
+    const QString text = platform::TranslatedGbk(platform::kTextContext, lpString, c);
+    psizl->cx = platform::TextWidth(platform::TextPieces(text), metrics, dc->charExtra);
     psizl->cy = metrics.height();
     return TRUE;
 }
@@ -337,6 +348,18 @@ namespace platform::test {
 std::string GbkToUtf8(const char* gbk, int len)
 {
     return DecodeGbk(gbk, len).toUtf8().toStdString();
+}
+
+void StartTextLog()
+{
+    g_textLog.clear();
+    g_logTexts = true;
+}
+
+std::vector<DrawnText> TakeTextLog()
+{
+    g_logTexts = false;
+    return std::move(g_textLog);
 }
 
 } // namespace platform::test
