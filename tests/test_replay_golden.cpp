@@ -242,12 +242,13 @@ TEST(GoldenReplays, ReplayedInEnglishTheyTakeTheSameCourse)
         EXPECT_EQ(english.eaten, chinese.eaten);
         EXPECT_EQ(english.lives, chinese.lives);
         EXPECT_EQ(english.playing, chinese.playing);
-        // The final pictures differ at most where the closing texts stand.
+        // The final pictures differ at most in the rows of the closing texts (the Chinese
+        // ones reach over the divider).
         ASSERT_EQ(english.last.size(), chinese.last.size());
         size_t outside = 0;
         for (size_t i = 0; i < english.last.size(); i++) {
             const int x = (int)(i % kWidth), y = (int)(i / kWidth);
-            const bool textRows = x >= 80 && x < 460 && y >= 120 && y < 185;
+            const bool textRows = x >= 80 && y >= 120 && y < 185;
             outside += english.last[i] != chinese.last[i] && !textRows;
         }
         EXPECT_EQ(outside, 0u);

@@ -83,9 +83,10 @@ TEST(FormattedText, NumbersPaddedToThreeAreFoundAndPutBack)
         std::vector<std::string> fields;
     } cases[] = {
         {"第  1关，总分 10颗", "第%3d关，总分%3d颗", {"  1", " 10"}},
-        {"level 100 and 1000", "level%3d and%3d", {"100", "1000"}},
+        {"level 100 and 1000", "level %3d and %3d", {"100", "1000"}},
         {"at   7", "at %3d", {"  7"}},
-        {"minus -12", "minus%3d", {"-12"}},
+        {"minus -12", "minus %3d", {"-12"}},
+        {"minus  -1", "minus %3d", {" -1"}},
         {"  0", "%3d", {"  0"}},
         {"Tessvan 1.0", "", {}},
         {"吃满10颗过关", "", {}},
@@ -96,12 +97,13 @@ TEST(FormattedText, NumbersPaddedToThreeAreFoundAndPutBack)
         std::string source;
         std::vector<std::string> fields;
         EXPECT_EQ(platform::FormattedSource(c.text, &source, &fields), c.source[0] != '\0');
-        if (c.source[0])
+        if (c.source[0]) {
             EXPECT_EQ(source, c.source);
+        }
         EXPECT_EQ(fields, c.fields);
     }
     EXPECT_EQ(platform::FillTranslation("Level %d: %3d balls", {"  1", " 10"}), "Level 1:  10 balls");
-    EXPECT_EQ(platform::FillTranslation("%d%%d", {"  5"}), "5") << "a missing number leaves nothing";
+    EXPECT_EQ(platform::FillTranslation("%d and %d", {"  5"}), "5 and ") << "a missing number leaves nothing";
 }
 
 bool FakeCatalog(const char* context, const std::string& source, std::string* translation)
@@ -187,8 +189,9 @@ TEST(English, EveryTextOfTheGameHasAnEnglishOneAndTheOwnTextsComeBackAfter)
             SCOPED_TRACE(std::string(context) + ": " + platform::test::GbkToUtf8(gbk) + " -> " + shown);
             EXPECT_FALSE(HasCjk(shown));
             EXPECT_FALSE(shown.empty());
-            if (HasCjk(platform::test::GbkToUtf8(gbk)))
+            if (HasCjk(platform::test::GbkToUtf8(gbk))) {
                 EXPECT_NE(shown, platform::test::GbkToUtf8(gbk));
+            }
         }
     }
     for (const auto& [context, gbk] : texts)
@@ -288,11 +291,21 @@ TEST(English, AMessageBoxOfTheGameShowsItsEnglishText)
 // The play area the closing texts must stay in: left of the divider, inside the frame.
 const RECT kPlayArea = {10, 10, 460, 300};
 
-void ExpectEnglishInsidePlayArea(const std::vector<platform::test::DrawnText>& drawn, size_t closing)
+// The closing texts among the drawn ones: those at the places of the sequences' texts
+// (the panel's texts of the steps around them have their own places).
+std::vector<platform::test::DrawnText> ClosingTexts(const std::vector<platform::test::DrawnText>& drawn)
 {
-    ASSERT_GE(drawn.size(), closing);
-    for (size_t i = drawn.size() - closing; i < drawn.size(); i++) {
-        const auto& d = drawn[i];
+    std::vector<platform::test::DrawnText> closing;
+    for (const auto& d : drawn)
+        if ((d.y == 125 || d.y == 155) && (d.x == 80 || d.x == 100 || d.x == 170))
+            closing.push_back(d);
+    return closing;
+}
+
+void ExpectEnglishInsidePlayArea(const std::vector<platform::test::DrawnText>& closing)
+{
+    ASSERT_EQ(closing.size(), 2u);
+    for (const auto& d : closing) {
         SCOPED_TRACE(d.text);
         EXPECT_FALSE(HasCjk(d.text));
         EXPECT_GE(d.x, kPlayArea.left);
@@ -314,11 +327,11 @@ TEST(English, GameOverShowsTheScoreInEnglishInsideThePlayArea)
     for (int i = 0; i < 12 && v->m_bPlaying; i++)
         v->OnTimer(1);
     ASSERT_EQ(v->m_bPlaying, 0);
-    const auto drawn = platform::test::TakeTextLog();
-    ASSERT_GE(drawn.size(), 2u);
-    EXPECT_EQ(drawn[drawn.size() - 2].text, "Levels passed: 0. Score: 4 balls");
-    EXPECT_EQ(drawn.back().text, "GAME OVER");
-    ExpectEnglishInsidePlayArea(drawn, 2);
+    const auto closing = ClosingTexts(platform::test::TakeTextLog());
+    ExpectEnglishInsidePlayArea(closing);
+    ASSERT_EQ(closing.size(), 2u);
+    EXPECT_EQ(closing[0].text, "Levels passed: 0. Score: 4 balls");
+    EXPECT_EQ(closing[1].text, "GAME OVER");
 }
 
 TEST(English, PassedAndWonLevelsShowEnglishInsideThePlayArea)
@@ -333,19 +346,18 @@ TEST(English, PassedAndWonLevelsShowEnglishInsideThePlayArea)
         v->m_ptFood = v->m_pHead->ptPos;
         platform::test::StartTextLog();
         v->OnTimer(1);
-        const auto drawn = platform::test::TakeTextLog();
+        const auto closing = ClosingTexts(platform::test::TakeTextLog());
+        ExpectEnglishInsidePlayArea(closing);
+        ASSERT_EQ(closing.size(), 2u);
         if (nEaten == 9) {
-            ASSERT_EQ(v->m_nLevel, 2);
-            ASSERT_GE(drawn.size(), 2u);
-            EXPECT_EQ(drawn[drawn.size() - 2].text, "Level 1 passed! Score: 10 balls");
-            EXPECT_EQ(drawn.back().text, "Welcome to level 2!");
-            // The panel's texts of the steps before stay as they are.
+            EXPECT_EQ(v->m_nLevel, 2);
+            EXPECT_EQ(closing[0].text, "Level 1 passed! Score: 10 balls");
+            EXPECT_EQ(closing[1].text, "Welcome to level 2!");
         } else {
-            ASSERT_EQ(v->m_nLevel, 0);
-            ASSERT_GE(drawn.size(), 2u);
-            EXPECT_EQ(drawn[drawn.size() - 2].text, "All levels passed! Score: 20 balls");
+            EXPECT_EQ(v->m_nLevel, 0);
+            EXPECT_EQ(closing[0].text, "All levels passed! Score: 20 balls");
+            EXPECT_EQ(closing[1].text, "Try a faster speed. More levels: ask us!");
         }
-        ExpectEnglishInsidePlayArea(drawn, 2);
     }
 }
 

@@ -35,7 +35,7 @@ differing=$(compare -metric AE "$out/final.png" "$src/tests/golden/replay_game_o
 # The same course in English: only the closing texts differ. --lang overrides a Chinese
 # locale, an English locale alone gives English, and an unknown --lang says so in one
 # line and shows the game's own texts.
-masked() { convert "$1" -fill black -draw "rectangle 80,120 459,184" "$2"; }
+masked() { convert "$1" -fill black -draw "rectangle 80,120 589,184" "$2"; }
 LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 render "$recording" "$out/final_en.png" --lang en ||
   { cat "$work/stderr"; fail "rendering in English failed"; }
 LC_ALL= LANGUAGE= LANG=en_US.UTF-8 render "$recording" "$work/final_locale.png" ||

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -323,12 +324,22 @@ std::vector<DialogText> DialogTexts(CDialog* dlg)
         QWidget* w = c.widget.data();
         if (!w)
             continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
-            texts.push_back({button->text().toStdString(), button->sizeHint().width(), button->width()});
+        // The text's own width and what the control puts beside it.
+        auto width = [w](QString text) { return w->fontMetrics().horizontalAdvance(text.remove(QLatin1Char('&'))); };
+        QStyle* style = w->style();
+        if (auto* radio = qobject_cast<QRadioButton*>(w))
+            texts.push_back({radio->text().toStdString(),
+                             width(radio->text()) + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                                 style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w),
+                             radio->width()});
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts.push_back({button->text().toStdString(),
+                             width(button->text()) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w),
+                             button->width()});
         else if (auto* box = qobject_cast<QGroupBox*>(w))
-            texts.push_back({box->title().toStdString(), box->minimumSizeHint().width(), box->width()});
+            texts.push_back({box->title().toStdString(), width(box->title()) + 8, box->width()});
         else if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
-            texts.push_back({label->text().toStdString(), label->sizeHint().width(), label->width()});
+            texts.push_back({label->text().toStdString(), width(label->text()), label->width()});
     }
     return texts;
 }
