@@ -259,7 +259,7 @@ TEST(English, TheDialogsAreEnglishAndEveryControlHasRoomForItsText)
         platform::test::SetDialogHook(nullptr);
         drawn = platform::test::TakeTextLog();
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts[0].text, command == ID_APP_ABOUT ? "About Tessvan" : "Game Settings");
+        EXPECT_EQ(texts[0].text, command == ID_APP_ABOUT ? "About Tessvan" : "Settings");
         for (const auto& t : texts) {
             SCOPED_TRACE(t.text);
             EXPECT_FALSE(HasCjk(t.text));

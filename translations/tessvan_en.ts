@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>游戏设定</source>
-        <translation>Game Settings</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>初始颜色</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>难度系数</source>
-        <translation>Speed</translation>
+        <translation>Difficulty</translation>
     </message>
     <message>
         <source>Very Easy</source>
@@ -65,6 +65,14 @@
     <message>
         <source>另存为</source>
         <translation>Save As</translation>
+    </message>
+    <message>
+        <source>无法打开文档：</source>
+        <translation>Cannot open the document: </translation>
+    </message>
+    <message>
+        <source>无法保存文档：</source>
+        <translation>Cannot save the document: </translation>
     </message>
 </context>
 <context>

@@ -18,7 +18,7 @@ const char kCannotOpen[] = "\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xce\xc4\xb5\xb5\xa3
 const char kCannotSave[] = "\xce\xde\xb7\xa8\xb1\xa3\xb4\xe6\xce\xc4\xb5\xb5\xa3\xba"; // 无法保存文档：
 const char kSaveAs[] = "\xc1\xed\xb4\xe6\xce\xaa";                               // 另存为
 
-const char* const kFrameworkTexts[] = {kSaveAs};
+const char* const kFrameworkTexts[] = {kSaveAs, kCannotOpen, kCannotSave};
 
 bool g_haveSaveAnswer = false;
 std::string g_saveAnswer;
@@ -27,7 +27,9 @@ void ReportFileError(const char* what, const char* path)
 {
     std::string text = what;
     text += afx::EncodeGbk(QString::fromLocal8Bit(path));
-    AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION);
+    // The file's name stays as it is; only the words before it are translated.
+    const QString shown = platform::TranslatedGbk(platform::kFrameworkContext, what) + QString::fromLocal8Bit(path);
+    afx::MessageBoxShown(text.c_str(), shown, MB_ICONEXCLAMATION);
 }
 
 // Where the user wants the document saved; empty when cancelled.

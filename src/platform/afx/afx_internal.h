@@ -160,6 +160,9 @@ void RemoveWindowHooks();
 
 // Text to GBK (characters GBK lacks become '?'), for paths shown in messages.
 std::string EncodeGbk(const QString& text);
+// AfxMessageBox with the text as the user reads it (in the language shown); a test's
+// message hook sees `textGbk`.
+int MessageBoxShown(const char* textGbk, const QString& shown, UINT type);
 // The recent-file list the settings store keeps.
 void AddToRecentFileList(const std::string& path);
 

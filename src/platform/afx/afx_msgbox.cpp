@@ -29,7 +29,9 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
-int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+// `shown`, when given, is the text as the user reads it (already in the language shown);
+// tests still see the GBK text.
+int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, const QString* shown = nullptr)
 {
     // Boxes without a caption of their own carry the application's title.
     const char* shownCaption = caption ? caption : afx::AppTitleGbk();
@@ -37,7 +39,7 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (g_hook)
         return g_hook(owner, shownText, shownCaption, type);
     const QString captionShown = platform::TranslatedGbk(platform::kMessageContext, shownCaption);
-    const QString textShown = platform::TranslatedGbk(platform::kMessageContext, shownText);
+    const QString textShown = shown ? *shown : platform::TranslatedGbk(platform::kMessageContext, shownText);
     if (!QApplication::instance()) {
         // No window system yet: the message still reaches the user.
         fprintf(stderr, "%s: %s\n", captionShown.toLocal8Bit().constData(), textShown.toLocal8Bit().constData());
@@ -68,6 +70,12 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
 {
     CWinApp* app = AfxGetApp();
     return ShowMessageBox(app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr, lpszText, nullptr, nType);
+}
+
+int afx::MessageBoxShown(LPCSTR textGbk, const QString& shown, UINT type)
+{
+    CWinApp* app = AfxGetApp();
+    return ShowMessageBox(app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr, textGbk, nullptr, type, &shown);
 }
 
 namespace platform::test {
