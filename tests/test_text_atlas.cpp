@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,7 +25,8 @@ const int kW = 420, kH = 40;
 
 std::vector<uint8_t> MakeAtlas()
 {
-    const std::string path = ::testing::TempDir() + "glyphs.bin";
+    // One file per test process: ctest runs the two tests of this file side by side.
+    const std::string path = ::testing::TempDir() + "glyphs-" + std::to_string(getpid()) + ".bin";
     const std::string command = std::string(GLYPH_ATLAS_PATH) + " " + path + " > /dev/null";
     EXPECT_EQ(system(command.c_str()), 0);
     std::ifstream in(path, std::ios::binary);
