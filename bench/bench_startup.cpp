@@ -3,14 +3,11 @@
 // Start-up: the real program from its start to its first painted frame, against a
 // minimal Qt Widgets program (one window, one menu bar) started the same way in the
 // same run. Needs an X display: run it under xvfb-run -a. The minimal program creates a
-// file once its first frame is painted; the game's first frame is seen by what it
-// starts: the sound stack's thread, named "tessvan-sound", which then loads the sound
-// libraries off the path to that frame. Libraries counts the shared libraries a program
-// has mapped at that moment, cpu_ms the processor time it has used (x_minimal_qt_cpu
-// compares those, which a busy machine changes less than the time on the clock; the
-// libraries are counted when the thread is first seen, so a few the thread has begun to
-// load may be among them). TESSVAN_BENCH_PROGRAM names another build of the game to time;
-// it must be one whose sound thread has that name, or no first frame is seen.
+// file once its first frame is painted, and so does the game when TESSVAN_FIRST_FRAME_FILE
+// names one. Libraries counts the shared libraries a program has mapped at that moment, cpu_ms the processor time it has used (x_minimal_qt_cpu
+// compares those, which a busy machine changes less than the time on the clock).
+// TESSVAN_BENCH_PROGRAM names another build of the game to time; it must be one that
+// makes that file, or no first frame is seen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,19 +31,6 @@ const char* kMarkFile = g_markFile.c_str();
 double g_minimalNs = 0;
 double g_minimalCpuNs = 0;
 
-// Whether the program has started its sound stack's thread.
-bool SoundThreadStarted(pid_t pid)
-{
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name == "tessvan-sound")
-            return true;
-    }
-    return false;
-}
-
 // The shared libraries the program has mapped.
 int MappedLibraries(pid_t pid)
 {
@@ -61,11 +45,9 @@ int MappedLibraries(pid_t pid)
     return (int)libraries.size();
 }
 
-// Time from the start of the program to its first frame: the mark file it makes, or
-// (byThread) the sound stack's thread it starts.
+// Time from the start of the program to its first frame: the mark file it makes.
 // cpuNs: the processor time it took meanwhile, which a busy machine changes less.
-double TimeToFirstFrameNs(const char* path, const char* argument, bool byThread, bool* shown, int* libraries,
-                          double* cpuNs)
+double TimeToFirstFrameNs(const char* path, const char* argument, bool* shown, int* libraries, double* cpuNs)
 {
     std::filesystem::remove(kMarkFile);
     auto start = Clock::now();
@@ -76,7 +58,7 @@ double TimeToFirstFrameNs(const char* path, const char* argument, bool byThread,
     }
     *shown = false;
     while (!*shown && Clock::now() - start < std::chrono::seconds(20)) {
-        *shown = byThread ? SoundThreadStarted(pid) : std::filesystem::exists(kMarkFile);
+        *shown = std::filesystem::exists(kMarkFile);
         if (!*shown)
             usleep(200);
     }
@@ -91,8 +73,7 @@ double TimeToFirstFrameNs(const char* path, const char* argument, bool byThread,
     return ns;
 }
 
-void Measure(benchmark::State& state, const char* path, const char* argument, bool byThread, double* averageNs,
-             double* averageCpuNs)
+void Measure(benchmark::State& state, const char* path, const char* argument, double* averageNs, double* averageCpuNs)
 {
     if (!getenv("DISPLAY")) {
         state.SkipWithError("no X display: run under xvfb-run -a");
@@ -103,7 +84,7 @@ void Measure(benchmark::State& state, const char* path, const char* argument, bo
     for (auto _ : state) {
         bool shown = false;
         double cpuNs = 0;
-        double ns = TimeToFirstFrameNs(path, argument, byThread, &shown, &libraries, &cpuNs);
+        double ns = TimeToFirstFrameNs(path, argument, &shown, &libraries, &cpuNs);
         state.SetIterationTime(ns / 1e9);
         total += ns;
         totalCpu += cpuNs;
@@ -118,7 +99,7 @@ void Measure(benchmark::State& state, const char* path, const char* argument, bo
 
 void BM_StartMinimalQtWindow(benchmark::State& state)
 {
-    Measure(state, MINIMAL_WINDOW_PATH, kMarkFile, false, &g_minimalNs, &g_minimalCpuNs);
+    Measure(state, MINIMAL_WINDOW_PATH, kMarkFile, &g_minimalNs, &g_minimalCpuNs);
 }
 BENCHMARK(BM_StartMinimalQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -126,9 +107,10 @@ void BM_StartTessvan(benchmark::State& state)
 {
     std::filesystem::current_path(std::filesystem::path(TESSVAN_SOURCE_DIR) / "data");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TESSVAN_FIRST_FRAME_FILE", kMarkFile, 1);
     const char* program = getenv("TESSVAN_BENCH_PROGRAM");
     double ns = 0, cpuNs = 0;
-    Measure(state, program && *program ? program : TESSVAN_PATH, nullptr, true, &ns, &cpuNs);
+    Measure(state, program && *program ? program : TESSVAN_PATH, nullptr, &ns, &cpuNs);
     if (g_minimalNs > 0)
         state.counters["x_minimal_qt"] = ns / g_minimalNs;
     if (g_minimalCpuNs > 0)

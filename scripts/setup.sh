@@ -13,7 +13,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-private-dev libgl-dev qt6-l10n-tools
-  libsdl2-mixer-dev timgm6mb-soundfont
+  libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libjpeg-dev libgif-dev
   fonts-wqy-microhei
 )

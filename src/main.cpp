@@ -169,8 +169,15 @@ int main(int argc, char** argv)
     platform::UseLanguage(options.language, &languageWarning);
     if (!languageWarning.empty())
         std::fprintf(stderr, "tessvan: %s\n", languageWarning.c_str());
-    // No sound plays before New Game: the sound stack opens once the window shows.
-    platform::WhenFirstFrameShown(platform::StartSoundStack);
+    // No sound plays before New Game: once the window shows, the first sound asked for
+    // opens the sound stack in the background; until then nothing of it is loaded.
+    platform::WhenFirstFrameShown([] {
+        platform::StartSoundStack();
+        // The start-up benchmark sees the first frame by a file made now.
+        if (const char* mark = getenv("TESSVAN_FIRST_FRAME_FILE"))
+            if (FILE* file = std::fopen(mark, "w"))
+                std::fclose(file);
+    });
 
     CGameRecorder recorder;
     if (!options.replayFile.empty()) {

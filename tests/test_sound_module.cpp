@@ -137,6 +137,10 @@ TEST(SoundModule, ControllersStartOnceTheSoundStackHasLoadedIt)
     platform::WhenSoundModuleLoaded([] { s_started = platform::StartGamepads(); });
     platform::test::ProcessEvents();
     EXPECT_FALSE(s_started) << "started before the module was loaded";
+    GameDir first;
+    EXPECT_TRUE(sndPlaySoundA("sound\\Eat.wav", SND_ASYNC)); // the first sound opens the stack
+    platform::test::ProcessEvents();
+    EXPECT_FALSE(s_started) << "started before the module was loaded";
     platform::test::HoldSoundStack(false);
     platform::test::WaitForSoundStack();
     EXPECT_TRUE(WaitFor([] {

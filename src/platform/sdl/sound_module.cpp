@@ -1,18 +1,31 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sound module on SDL2 and SDL2_mixer: the only code that sees them. Built as
-// libtessvan-sound.so and opened by the program once its window is up; see
+// The sound module on SDL2, SDL2_mixer and FluidSynth: the only code that sees them.
+// Built as libtessvan-sound.so and opened by the program on its first sound; see
 // platform/port/sound_module.h for what each entry does.
 #include "platform/port/sound_module.h"
 
+#include "platform/sdl/rendered_music.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
 namespace {
 
 const int kEffectChannel = 0;
+struct Song;
+Song* g_playing = nullptr; // written under the mixer's lock (Mix_HookMusic takes it)
+std::string g_soundFonts;
+std::vector<int16_t> g_readBuffer; // the audio thread's, sized when the device opens
+
 int g_bytesPerFrame = 4;
 int g_rate = 44100;
 void (*g_songFinished)() = nullptr;
@@ -69,11 +82,6 @@ void SilenceAlsaReports()
     // Kept open: the handler must outlive every use of the library.
 }
 
-Mix_Music* Song(TessvanSong* song)
-{
-    return reinterpret_cast<Mix_Music*>(song);
-}
-
 Mix_Chunk* Chunk(TessvanEffect* effect)
 {
     return reinterpret_cast<Mix_Chunk*>(effect);
@@ -89,7 +97,9 @@ int OpenAudio(int rate, int chunkFrames, const char* soundFonts, void (*songFini
         return 0;
     if (soundFonts && *soundFonts)
         Mix_SetSoundFonts(soundFonts);
-    Mix_Init(MIX_INIT_MID);
+    // The fonts the mixer itself would have played the music with.
+    const char* fonts = Mix_GetSoundFonts();
+    g_soundFonts = fonts ? fonts : "";
     KeepInstrumentLibraryStarted();
     if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, chunkFrames) != 0) {
         Mix_Quit();
@@ -101,10 +111,10 @@ int OpenAudio(int rate, int chunkFrames, const char* soundFonts, void (*songFini
     Mix_QuerySpec(&rate, &format, &channels);
     g_rate = rate;
     g_bytesPerFrame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    g_readBuffer.assign(size_t(chunkFrames) * 4, 0);
     g_songFinished = songFinished;
     g_mixed = mixed;
     Mix_AllocateChannels(1);
-    Mix_HookMusicFinished(OnMusicFinished);
     Mix_SetPostMix(OnMixed, nullptr);
     opened->rate = g_rate;
     opened->bytesPerFrame = g_bytesPerFrame;
@@ -113,11 +123,11 @@ int OpenAudio(int rate, int chunkFrames, const char* soundFonts, void (*songFini
 
 void HaltAll()
 {
-    Mix_HookMusicFinished(nullptr);
     Mix_SetPostMix(nullptr, nullptr);
     g_songFinished = nullptr;
     g_mixed = nullptr;
-    Mix_HaltMusic();
+    Mix_HookMusic(nullptr, nullptr);
+    g_playing = nullptr;
     Mix_HaltChannel(-1);
 }
 
@@ -128,35 +138,95 @@ void CloseAudio()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// A song: its rendering and where the mixer is in it. The mixer reads it on the audio
+// thread through the music hook, which is set only while the song plays.
+struct Song {
+    std::shared_ptr<tessvan_music::Track> track;
+    uint64_t pos = 0;
+    std::atomic<bool> ended{false};
+};
+
+
+void SDLCALL MixSong(void* data, Uint8* stream, int len)
+{
+    auto* song = static_cast<Song*>(data);
+    const int channels = g_bytesPerFrame / 2;
+    const size_t frames = size_t(len) / size_t(g_bytesPerFrame);
+    size_t got = 0;
+    if (channels == 2) {
+        got = song->track->Read(song->pos, reinterpret_cast<int16_t*>(stream), frames);
+    } else {
+        if (g_readBuffer.size() < frames * 2)
+            g_readBuffer.resize(frames * 2);
+        got = song->track->Read(song->pos, g_readBuffer.data(), frames);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        for (size_t i = 0; i < got; ++i) {
+            const int16_t l = g_readBuffer[2 * i], r = g_readBuffer[2 * i + 1];
+            if (channels == 1) {
+                out[i] = int16_t((int(l) + int(r)) / 2);
+            } else {
+                out[i * channels] = l;
+                out[i * channels + 1] = r;
+                for (int c = 2; c < channels; ++c)
+                    out[i * channels + c] = 0;
+            }
+        }
+    }
+    // Silence past the end, or where the rendering has not got to yet (it stays ahead).
+    std::memset(stream + got * size_t(g_bytesPerFrame), 0, (frames - got) * size_t(g_bytesPerFrame));
+    song->pos += got;
+    if (!song->ended.load(std::memory_order_relaxed) && song->track->Complete() &&
+        song->pos >= song->track->Available()) {
+        song->ended.store(true, std::memory_order_release);
+        OnMusicFinished();
+    }
+}
+
 TessvanSong* LoadSong(const char* path)
 {
-    Mix_Music* music = Mix_LoadMUS(path);
-    if (music && Mix_GetMusicType(music) != MUS_MID) {
-        Mix_FreeMusic(music);
-        music = nullptr;
+    std::string why;
+    auto track = tessvan_music::Track::Open(path, tessvan_music::SplitSoundFonts(g_soundFonts.c_str()), g_rate,
+                                            tessvan_music::CacheFolder(), &why);
+    if (!track) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
     }
-    return reinterpret_cast<TessvanSong*>(music);
-}
-
-void FreeSong(TessvanSong* song)
-{
-    if (song)
-        Mix_FreeMusic(Song(song));
-}
-
-int PlaySong(TessvanSong* song)
-{
-    return Mix_PlayMusic(Song(song), 1) == 0;
+    auto* song = new Song;
+    song->track = std::move(track);
+    return reinterpret_cast<TessvanSong*>(song);
 }
 
 void HaltSong()
 {
-    Mix_HaltMusic();
+    Mix_HookMusic(nullptr, nullptr); // waits for a chunk being mixed
+    g_playing = nullptr;
+}
+
+void FreeSong(TessvanSong* handle)
+{
+    auto* song = reinterpret_cast<Song*>(handle);
+    if (!song)
+        return;
+    if (song == g_playing)
+        HaltSong();
+    delete song;
+}
+
+int PlaySong(TessvanSong* handle)
+{
+    auto* song = reinterpret_cast<Song*>(handle);
+    HaltSong();
+    song->pos = 0;
+    song->ended = false;
+    g_playing = song;
+    Mix_HookMusic(MixSong, song);
+    return 1;
 }
 
 int SongPlaying()
 {
-    return Mix_PlayingMusic();
+    Song* song = g_playing;
+    return song && !song->ended.load(std::memory_order_acquire);
 }
 
 TessvanEffect* LoadEffect(const char* path)

@@ -1,14 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The audio device behind the multimedia services: the sound module (SDL2_mixer) loaded
-// and opened on first use with one channel for effects and the music stream
-// (FluidSynth) for the sequencer. The
-// audio thread never runs game code: the end of a song only posts MM_MCINOTIFY to the
-// window that asked for it. Once the program starts the sound stack in the background,
-// the slow work (loading the module, opening the audio device, starting a synthesizer
-// for each song) runs
-// on a loader thread, so New Game never waits: a song asked to play before it is
-// loaded starts when it is.
+// and opened on first use with one channel for effects and the music stream (songs
+// rendered once by FluidSynth) for the sequencer. The audio thread never runs game
+// code: the end of a song only posts MM_MCINOTIFY to the window that asked for it.
+// Nothing is loaded, no thread runs and no device is open before the first sound is
+// asked for. Once the program lets the stack open in the background, the slow work
+// (loading the module, opening the audio device, opening each song) runs on a loader
+// thread started by that first sound, so New Game never waits: a song asked to play
+// before it is loaded starts when it is, and an effect asked for meanwhile once the
+// device is open.
 #include "platform/win/mmsystem_internal.h"
 
 #include "platform/port/sound_loader.h"
@@ -69,6 +70,8 @@ void FreeSong(TessvanSong* song)
 // everything stays silent; the attempt is not repeated until ShutdownAudio.
 bool Audio::Ready()
 {
+    if (m_background && m_init == Init::NotTried)
+        StartLoader();
     if (m_loader.Running())
         return m_init.load(std::memory_order_acquire) == Init::Ready;
     if (m_init == Init::NotTried) {
@@ -114,6 +117,11 @@ TessvanSong* Audio::LoadSong(const std::string& path)
     return g_audio.m_sdl->loadSong(path.c_str());
 }
 
+void Audio::OpenInBackground()
+{
+    m_background = true;
+}
+
 void Audio::StartLoader()
 {
     if (m_loader.Running() || m_init != Init::NotTried)
@@ -138,6 +146,7 @@ void Audio::StopLoader()
 void Audio::TakeLoadedSongs()
 {
     RunWhenModuleLoaded();
+    PlayPendingEffect();
     for (LoadedSong& song : m_loader.TakeLoaded()) {
         if (song.id == 0) {
             FreeSpare();
@@ -215,6 +224,9 @@ void Audio::Shutdown()
     m_sdl = nullptr;
     m_moduleLoaded = false;
     m_whenModuleLoaded = nullptr;
+    m_background = false;
+    m_effectPending = false;
+    m_pendingName.clear();
     m_init = Init::NotTried;
     injected.clear();
 }
@@ -353,7 +365,7 @@ namespace platform {
 
 void StartSoundStack()
 {
-    g_audio.StartLoader();
+    g_audio.OpenInBackground();
 }
 
 void WhenSoundModuleLoaded(void (*fn)())

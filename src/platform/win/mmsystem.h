@@ -84,10 +84,12 @@ struct MCI_STATUS_PARMS {
 MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam);
 
 namespace platform {
-// Opens the sound stack on a thread of its own and from then on loads every song there,
-// so that no call here waits for it: until it is open the effects are silent, and a
-// song asked to play before it is loaded starts once it is. Called by the program once
-// its first frame is on the screen; without it everything happens on first use.
+// From now on the first sound asked for opens the sound stack on a thread of its own,
+// which then loads every song, so that no call here waits for it: a song asked to play
+// before it is loaded starts once it is, and the last effect asked for before the
+// device is open sounds once it is. Nothing is loaded and no thread runs before that
+// first sound. Called by the program once its first frame is on the screen; without it
+// everything opens on first use, on the calling thread.
 void StartSoundStack();
 // Runs fn on the window thread once the sound stack's thread has loaded the sound
 // module (now if it has); never when it could not.

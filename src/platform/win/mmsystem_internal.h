@@ -177,7 +177,9 @@ public:
     // The loader thread's side.
     void OpenStack();
     static TessvanSong* LoadSong(const std::string& path);
-    // The window thread's side: starts the loader, takes the songs it has made.
+    // The window thread's side: lets the loader open the stack at the first sound asked
+    // for, starts it, takes the songs it has made.
+    void OpenInBackground();
     void StartLoader();
     void TakeLoadedSongs();
     void WaitForLoader();
@@ -191,6 +193,7 @@ public:
     void RunWhenModuleLoaded();
 
     BOOL PlaySound(LPCSTR name, UINT flags);
+    void PlayPendingEffect();
     bool EffectPlaying() const
     {
         return m_init.load(std::memory_order_acquire) == Init::Ready && m_sdl->effectPlaying();
@@ -227,6 +230,13 @@ private:
     std::atomic<bool> m_moduleLoaded{false};
     void (*m_whenModuleLoaded)() = nullptr;
     bool m_ready = false;
+    // Set once the program lets the stack open in the background: no thread and no
+    // device until then, or until the first sound is asked for.
+    bool m_background = false;
+    // The last effect asked for while the stack was still opening; played once it is.
+    bool m_effectPending = false;
+    std::string m_pendingName;
+    UINT m_pendingFlags = 0;
     // The sound module, set before the stack is Ready (and then only read).
     const TessvanSoundTable* m_sdl = nullptr;
     Loader m_loader;

@@ -64,6 +64,8 @@ MCIERROR Audio::Open(DWORD_PTR flags, MCI_OPEN_PARMS* p)
     if (!info.ok)
         return MCIERR_INVALID_FILE;
 
+    if (m_background && !m_loader.Running())
+        StartLoader(); // the first sound: the stack opens now, in the background
     if (m_loader.Running()) {
         if (m_init.load(std::memory_order_acquire) == Init::Unavailable)
             return MCIERR_HARDWARE;

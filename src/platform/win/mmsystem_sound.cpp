@@ -77,14 +77,41 @@ void Audio::WaitForEffect(const TessvanEffect* effect)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// An effect asked for while the loader thread opens the stack: the last one is kept
+// and played once the device is open (a wait would stall the game for the library
+// loading). A sound to be waited for waits for the stack instead.
+void Audio::PlayPendingEffect()
+{
+    if (!m_effectPending || m_init.load(std::memory_order_acquire) == Init::NotTried)
+        return;
+    m_effectPending = false;
+    if (m_init.load(std::memory_order_acquire) == Init::Ready)
+        PlaySound(m_pendingName.c_str(), m_pendingFlags);
+}
+
 BOOL Audio::PlaySound(LPCSTR name, UINT flags)
 {
-    if (!Ready())
-        return TRUE; // the game runs silent
     if (!name) {
-        StopEffect();
+        // Stops what sounds; nothing to open the stack for.
+        m_effectPending = false;
+        if (m_init.load(std::memory_order_acquire) == Init::Ready)
+            StopEffect();
         return TRUE;
     }
+    if (!Ready() && m_loader.Running() && m_init.load(std::memory_order_acquire) == Init::NotTried) {
+        if (flags & SND_ASYNC) {
+            m_effectPending = true;
+            m_pendingName = name;
+            m_pendingFlags = flags;
+            return TRUE;
+        }
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_init.load(std::memory_order_acquire) == Init::NotTried && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RunWhenModuleLoaded();
+    }
+    if (!Ready())
+        return TRUE; // the game runs silent
     if ((flags & SND_NOSTOP) && m_sdl->effectPlaying())
         return FALSE;
     StopEffect();
