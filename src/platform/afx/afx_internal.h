@@ -92,6 +92,7 @@ struct AfxWindowImpl {
     QPoint boardOrigin;
     qreal boardDpr = 1;       // the device pixel ratio the two above were worked out for
     QImage scaledBoard;
+    int scaledGeneration = 0; // counts the scaled copies made: a new one holds nothing yet
     int zoom = 1;            // the window's factor in device-independent pixels
     bool fitToWidget = false; // fullscreen: the largest factor the widget holds
 

@@ -151,6 +151,7 @@ void LayOutBoard(QWidget* viewWidget, AfxWindowImpl* impl)
     if (impl->scaledBoard.size() != scaled) {
         impl->scaledBoard = scaled.isEmpty() ? QImage() : QImage(scaled, QImage::Format_RGB32);
         impl->scaledBoard.fill(Qt::black);
+        ++impl->scaledGeneration;
     }
     viewWidget->update();
 }

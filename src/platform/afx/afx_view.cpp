@@ -12,7 +12,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <QRegion>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace afx {
 
@@ -29,6 +35,13 @@ struct AfxViewState {
     QImage opaque;
     QRect rect;              // in board pixels
     QRect shown;             // where it shows, in the widget's own coordinates
+    // A scaled window shows only the parts of a block that changed: the board as the
+    // scaled copy holds it (one pixel per board pixel), the copy it was made for, and
+    // the parts being shown (in board pixels; rect is their union).
+    std::vector<uint32_t> board;
+    int boardGeneration = -1;
+    std::vector<QRect> parts;
+    QRegion shownRegion;
     bool presenting = false; // inside PresentNow's synchronous repaint
     bool repaintAfterPaint = false; // a repaint was asked for during the paint message
 };
@@ -72,18 +85,35 @@ public:
                 block.bytesPerLine() != bytesPerLine)
                 block = QImage(reinterpret_cast<const uchar*>(pixels), rect.width(), rect.height(), bytesPerLine,
                                QImage::Format_RGB32); // read through constBits() only: never copied
+            m_state.parts.assign(1, rect);
         } else {
-            // Scaled into the window's own copy, which lives as long as the factor does.
+            // Scaled into the window's own copy, which lives as long as the factor does:
+            // only what changed since it was last shown, unless the window repaints.
+            ChangedParts(rect, pixels, pitchPixels, impl->painter != nullptr);
+            if (m_state.parts.empty())
+                return; // nothing new to show
             const int k = impl->boardScale;
             QImage& scaled = impl->scaledBoard;
             const int pitch = (int)(scaled.bytesPerLine() / (qsizetype)sizeof(uint32_t));
-            auto* out = reinterpret_cast<uint32_t*>(scaled.bits()) + (ptrdiff_t)rect.top() * k * pitch + rect.left() * k;
-            platform::ScaleUpNearest(pixels, pitchPixels, rect.width(), rect.height(), k, out, pitch);
+            uint32_t* bits = reinterpret_cast<uint32_t*>(scaled.bits());
+            for (const QRect& part : m_state.parts) {
+                const uint32_t* from = pixels + (ptrdiff_t)(part.top() - rect.top()) * pitchPixels + (part.left() - rect.left());
+                uint32_t* out = bits + (ptrdiff_t)part.top() * k * pitch + part.left() * k;
+                platform::ScaleUpNearest(from, pitchPixels, part.width(), part.height(), k, out, pitch);
+            }
         }
-        m_state.rect = rect;
+        QRect bounds;
+        for (const QRect& part : m_state.parts)
+            bounds = bounds.united(part);
+        m_state.rect = bounds;
         const qreal dpr = devicePixelRatioF();
-        const QRect device = DeviceRectOf(impl, rect);
-        m_state.shown = QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr).toAlignedRect();
+        QRegion shown;
+        for (const QRect& part : m_state.parts) {
+            const QRect device = DeviceRectOf(impl, part);
+            shown += QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr).toAlignedRect();
+        }
+        m_state.shown = shown.boundingRect();
+        m_state.shownRegion = shown;
 
         // Presented from inside the view's own paint message: draw with its painter.
         if (QPainter* painter = impl->painter) {
@@ -91,7 +121,7 @@ public:
             return;
         }
         m_state.presenting = true;
-        repaint(m_state.shown);
+        repaint(m_state.shownRegion);
         m_state.presenting = false;
     }
 
@@ -116,7 +146,7 @@ protected:
             DrawPresented(painter);
             // Only new pixels are shown here; a part that was waiting for a real
             // repaint still gets its paint message afterwards.
-            if (!m_state.shown.contains(event->rect()))
+            if (!m_state.shownRegion.contains(event->rect()))
                 QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
             return;
         }
@@ -174,16 +204,82 @@ private:
         // scaling, a fractional desktop scale would resample it. The widget itself may
         // start between two device pixels (a 1.5 scale puts an odd position on a half
         // pixel): the block goes to the nearest whole one.
-        const QRect source = DeviceRectOf(impl, m_state.rect).translated(-impl->boardOrigin);
         const QTransform widgetTransform = painter.worldTransform();
         painter.resetTransform();
         const QTransform toDevice = painter.deviceTransform();
         const qreal dpr = impl->boardDpr;
-        const QPointF at(std::round(toDevice.dx()) + impl->boardOrigin.x() + source.x() - toDevice.dx(),
-                         std::round(toDevice.dy()) + impl->boardOrigin.y() + source.y() - toDevice.dy());
-        painter.setWorldTransform(QTransform(1 / dpr, 0, 0, 1 / dpr, at.x() / dpr, at.y() / dpr));
-        painter.drawImage(QPointF(0, 0), impl->scaledBoard, source);
+        for (const QRect& part : m_state.parts) {
+            const QRect source = DeviceRectOf(impl, part).translated(-impl->boardOrigin);
+            const QPointF at(std::round(toDevice.dx()) + impl->boardOrigin.x() + source.x() - toDevice.dx(),
+                             std::round(toDevice.dy()) + impl->boardOrigin.y() + source.y() - toDevice.dy());
+            painter.setWorldTransform(QTransform(1 / dpr, 0, 0, 1 / dpr, at.x() / dpr, at.y() / dpr));
+            painter.drawImage(QPointF(0, 0), impl->scaledBoard, source);
+        }
         painter.setWorldTransform(widgetTransform);
+    }
+
+    // The parts of a block (in board pixels) that differ from what the scaled copy
+    // holds, band by band of kBand rows, each from its first to its last changed
+    // column; the kept board takes them on. The whole block when the copy is new or
+    // the window repaints (an expose, or a paint message of the program's own).
+    void ChangedParts(const QRect& rect, const uint32_t* pixels, int pitchPixels, bool whole)
+    {
+        static const int kBand = 10;  // one row of the game's cells
+        static const int kBlock = 16; // pixels compared at once
+        const AfxWindowImpl* impl = m_view->m_pImpl.get();
+        const int boardW = impl->boardSize.width(), boardH = impl->boardSize.height();
+        std::vector<uint32_t>& board = m_state.board;
+        m_state.parts.clear();
+        if (m_state.boardGeneration != impl->scaledGeneration || board.size() != (size_t)boardW * boardH) {
+            board.assign((size_t)boardW * boardH, 0);
+            m_state.boardGeneration = impl->scaledGeneration;
+            whole = true;
+        }
+        const QRect inside = rect.intersected(QRect(0, 0, boardW, boardH));
+        if (whole || inside != rect) {
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                std::memcpy(&board[(size_t)y * boardW + inside.left()],
+                            pixels + (ptrdiff_t)(y - rect.top()) * pitchPixels + (inside.left() - rect.left()),
+                            (size_t)inside.width() * sizeof(uint32_t));
+            m_state.parts.push_back(rect);
+            return;
+        }
+        for (int top = rect.top(); top <= rect.bottom(); top += kBand) {
+            const int bottom = std::min(rect.bottom(), top + kBand - 1);
+            int first = INT_MAX, last = -1;
+            for (int y = top; y <= bottom; ++y) {
+                const uint32_t* row = pixels + (ptrdiff_t)(y - rect.top()) * pitchPixels;
+                uint32_t* kept = &board[(size_t)y * boardW + rect.left()];
+                const int w = rect.width();
+                if (std::memcmp(row, kept, (size_t)w * sizeof(uint32_t)) == 0)
+                    continue;
+                // The first and last block of kBlock pixels that changed.
+                const int blocks = (w + kBlock - 1) / kBlock;
+                auto differs = [&](int b) {
+                    const int x = b * kBlock, n = std::min(kBlock, w - x);
+                    return std::memcmp(row + x, kept + x, (size_t)n * sizeof(uint32_t)) != 0;
+                };
+                int l = 0, r = blocks - 1;
+                while (!differs(l))
+                    ++l;
+                while (!differs(r))
+                    --r;
+                const int from = l * kBlock, to = std::min(w, (r + 1) * kBlock);
+                std::memcpy(kept + from, row + from, (size_t)(to - from) * sizeof(uint32_t));
+                first = std::min(first, from);
+                last = std::max(last, to - 1);
+            }
+            if (last < 0)
+                continue;
+            const QRect part(rect.left() + first, top, last - first + 1, bottom - top + 1);
+            // A part right under one it overlaps joins it: fewer, larger blocks to draw.
+            QRect* above = m_state.parts.empty() ? nullptr : &m_state.parts.back();
+            if (above && above->bottom() + 1 == part.top() && above->left() <= part.right() &&
+                part.left() <= above->right())
+                *above = above->united(part);
+            else
+                m_state.parts.push_back(part);
+        }
     }
 
     void RepaintOnExpose(const QRect& dirty)
