@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -409,6 +412,56 @@ TEST_F(AudioTest, TheGameMusicStartedAsNewGameDoesIsAudibleAndNotClipped)
         peak = std::max(peak, std::fabs(v));
     EXPECT_GT(Rms(out, LengthMs(out) - 600, LengthMs(out)), 0.01);
     EXPECT_LT(peak, 0.95);
+}
+
+// A song is rendered once into the user's cache and read from there: what the mixer
+// plays while the synthesizer renders it, and later from the cache after a long
+// silence, is that rendering sample for sample, from its first note on.
+TEST_F(AudioTest, MusicIsRenderedOnceAndPlayedFromItsFirstNote)
+{
+    ScopedEnv cacheHome("XDG_CACHE_HOME", dir.File("cache").c_str());
+    WriteBytes(dir.File("song.mid"), NoteSong(96));
+    std::vector<std::vector<double>> heard;
+    std::filesystem::file_time_type renderedAt;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        DiskCapture capture(dir.File("out.raw"));
+        MCIDEVICEID id = 0;
+        ASSERT_EQ(OpenSequencer("song.mid", &id), 0u);
+        ASSERT_TRUE(capture.WaitUntilMs(run == 0 ? 20 : 500)); // silence before the music
+        ASSERT_EQ(Play(id), 0u);
+        ASSERT_TRUE(WaitFor([] { return PlayingMusicDevice() == 0; }));
+        heard.push_back(capture.Stop());
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.File("cache/tessvan")))
+            files.push_back(entry.path());
+        ASSERT_EQ(files.size(), 1u);
+        if (run == 0)
+            renderedAt = std::filesystem::last_write_time(files[0]);
+        else
+            EXPECT_EQ(std::filesystem::last_write_time(files[0]), renderedAt) << "rendered again";
+    }
+    // The rendering's left channel.
+    std::vector<double> rendered;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("cache/tessvan"))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t i = 0; i + 3 < raw.size(); i += 4)
+            rendered.push_back(int16_t(uint8_t(raw[i]) | (uint8_t(raw[i + 1]) << 8)) / 32768.0);
+    }
+    auto firstSound = [](const std::vector<double>& s) {
+        return size_t(std::find_if(s.begin(), s.end(), [](double v) { return v != 0; }) - s.begin());
+    };
+    const size_t start = firstSound(rendered);
+    ASSERT_LT(start, rendered.size());
+    for (const std::vector<double>& h : heard) {
+        // Heard until the song's end (the end of its last note), where the player stops it.
+        const size_t at = firstSound(h);
+        const size_t n = std::min(h.size() - std::min(h.size(), at), rendered.size() - start);
+        EXPECT_GE(FramesToMs(n), 450);
+        EXPECT_TRUE(std::equal(h.begin() + (ptrdiff_t)at, h.begin() + (ptrdiff_t)(at + n),
+                               rendered.begin() + (ptrdiff_t)start));
+    }
 }
 
 TEST_F(AudioTest, TheLogRecordsEachCallWithItsResult)

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,43 @@ TEST(SoundModule, WithoutItTheGameRunsSilentAndSaysSoOnce)
     const std::string message = "tessvan: no sound: cannot load the sound module (not found at "
                                 "/nonexistent/libtessvan-sound.so)\n";
     EXPECT_EQ(said, message);
+}
+
+// The threads of this process that belong to the sound stack.
+int SoundThreads()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && (name == "tessvan-sound" || name.rfind("SDLAudio", 0) == 0))
+            ++count;
+    }
+    return count;
+}
+
+// Nothing of the sound stack runs before the first sound is asked for: no thread, no
+// device. That sound opens it in the background, and is heard once the device is open.
+TEST(SoundModule, TheFirstSoundOpensTheStackAndIsHeardOnceItIsOpen)
+{
+    GameDir g;
+    DiskCapture capture(g.tmp.file("heard.raw"));
+    platform::StartSoundStack();
+    platform::test::ProcessEvents();
+    EXPECT_EQ(SoundThreads(), 0);
+    EXPECT_FALSE(std::filesystem::exists(g.tmp.file("heard.raw"))) << "a device opened before any sound";
+
+    platform::test::HoldSoundStack(true); // the stack "still opens"
+    EXPECT_TRUE(sndPlaySoundA("sound\\Eat.wav", SND_ASYNC));
+    EXPECT_TRUE(WaitFor([] { return SoundThreads() == 1; })) << "the first sound starts the stack's thread";
+    EXPECT_FALSE(platform::test::IsEffectPlaying());
+    platform::test::HoldSoundStack(false);
+    platform::test::WaitForSoundStack();
+    EXPECT_TRUE(platform::test::IsEffectPlaying()) << "the sound asked for while the device opened was lost";
+    ASSERT_TRUE(capture.WaitUntilMs(capture.WrittenMs() + 200));
+    const std::vector<double> heard = capture.Stop();
+    EXPECT_GT(Rms(heard, 0, LengthMs(heard)), 0.01);
 }
 
 TEST(SoundModule, ControllersStartOnceTheSoundStackHasLoadedIt)
