@@ -170,7 +170,8 @@ std::shared_ptr<Track> Track::Open(const std::string& midiPath, const std::vecto
     std::error_code ec;
     if (!cacheDir.empty()) {
         track->m_cachePath = key;
-        int fd = ::open(track->m_cachePath.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking on a FIFO put in its place; only a regular file is taken.
+        int fd = ::open(track->m_cachePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size % 4 == 0) {
             track->m_fd = fd;
@@ -220,7 +221,7 @@ std::shared_ptr<Track> Track::Open(const std::string& midiPath, const std::vecto
         static std::atomic<unsigned> s_count{0};
         track->m_partPath = track->m_cachePath + ".part-" + std::to_string(::getpid()) + "-" +
                             std::to_string(s_count.fetch_add(1));
-        track->m_fd = ::open(track->m_partPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        track->m_fd = ::open(track->m_partPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (track->m_fd < 0)
             track->m_partPath.clear();
     }
