@@ -255,8 +255,10 @@ void Track::Render(void* synthPtr, void* playerPtr, void* settingsPtr)
     }
     // The mixer asks for more only while the player plays, a chunk at a time.
     while (!m_stop.load(std::memory_order_relaxed) && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+        // The song's first second goes out a block at a time: the mixer may be waiting.
+        const int want = m_available.load(std::memory_order_relaxed) < rate ? 1 : kBlocksPerWrite;
         int blocks = 0;
-        while (blocks < kBlocksPerWrite && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+        while (blocks < want && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
             int16_t* at = buffer.data() + size_t(blocks) * kBlockFrames * 2;
             if (fluid_synth_write_s16(synth, kBlockFrames, at, 0, 2, at, 1, 2) != FLUID_OK)
                 break;
