@@ -34,9 +34,10 @@ after(async () => {
   await server?.close();
 });
 
-async function openGame() {
+// The viewport is set before the page loads: changing whether it has touch reloads it.
+async function openGame(viewport = { width: 1400, height: 900 }) {
   const page = await chrome.browser.newPage();
-  await page.setViewport({ width: 1400, height: 900 });
+  await page.setViewport(viewport);
   await page.evaluateOnNewDocument(() => {
     globalThis.finished = [];
     globalThis.sounds = [];
@@ -262,8 +263,7 @@ test("a kept replay survives a reload and plays; a damaged file is refused and t
 });
 
 test("swipes in the four directions turn the creature", { skip }, async () => {
-  const page = await openGame();
-  await page.setViewport({ width: 1400, height: 900, hasTouch: true });
+  const page = await openGame({ width: 1400, height: 900, hasTouch: true });
   await page.keyboard.down("Control");
   await page.keyboard.press("KeyN");
   await page.keyboard.up("Control");
