@@ -87,10 +87,9 @@ for _ in \$(seq 300); do
   sleep 0.1
 done
 [ "\$colours" -gt 200 ] || fail "the start screen looks blank (\$colours colours)"
-# What the audio device has written before New Game (it opens once the window shows).
-for _ in \$(seq 600); do [ -s "$tmp/heard.raw" ] && break; sleep 0.1; done
-[ -s "$tmp/heard.raw" ] || fail "the sound module never opened the audio device"
-heard_before=\$(stat -c %s "$tmp/heard.raw")
+# The start screen at rest opens no audio device: the first sound (New Game's music) does.
+[ ! -e "$tmp/heard.raw" ] || fail "the audio device was opened before any sound was asked for"
+heard_before=0
 xdotool key --window "\$win" ctrl+n
 changed=0
 for _ in \$(seq 300); do

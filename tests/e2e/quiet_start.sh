@@ -39,16 +39,21 @@ cd "$data"
 env "$@" QT_QPA_PLATFORM=xcb "$prog" 2>"$errors" &
 pid=$!
 find_window win '^Tessvan 1\.0a$' "the program ended before showing its window" "no window titled 'Tessvan 1.0a'"
-# The sound stack opens on a thread of its own once the first frame is shown: wait until
-# the sound module is in (the program waits for that thread before it ends, so all it
-# says is said by then) or the line saying there is no device.
+# The sound stack opens on a thread of its own at the first sound, New Game's music: ask
+# for it (again now and then, as a key sent before the window takes input is lost) and
+# wait until the sound module is in (the program waits for that thread before it ends,
+# so all it says is said by then) or the line saying there is no device.
 tried() {
   case $wait_for in
     module) grep -q libtessvan-sound "/proc/$pid/maps" 2>/dev/null ;;
     said) grep -q "playing silent" "$errors" ;;
   esac
 }
-for _ in $(seq 300); do tried && break; sleep 0.1; done
+for n in $(seq 300); do
+  [ $((n % 20)) -eq 1 ] && xdotool key --window "$win" ctrl+n
+  tried && break
+  sleep 0.1
+done
 tried || { cat "$errors"; fail "the sound stack was not opened (waited for: $wait_for)"; }
 # Exit through the Game menu; a menu still opening may miss the first key, so ask again.
 for _ in 1 2 3 4 5; do

@@ -82,8 +82,12 @@ std::string DataDir()
 {
     if (const char* source = getenv("TESSVAN_SOURCE_DIR"))
         return std::string(source) + "/data";
+#ifdef TESSVAN_SOURCE_DIR
+    return std::string(TESSVAN_SOURCE_DIR) + "/data";
+#else
     // Built from the source tree: this file lies in tests/support.
     return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data").string();
+#endif
 }
 
 // --- the harness --------------------------------------------------------------------
