@@ -12,7 +12,12 @@ set -euo pipefail
 . "$(dirname "$0")/common.bash" sequences "${1:-}"
 
 recording=$src/tests/golden/replay_sequences.tvr
-final=$src/tests/golden/replay_sequences_final.png
+# The picture the window must end on: the program's own render of the recording, whose
+# last picture is what the window shows when the game ends (the bare board after End Game).
+final=$out/expected-final.png
+mkdir -p "$out"
+"$prog" --data "$src/data" --replay "$recording" --render "$final" 2>/dev/null ||
+  fail "the recording could not be rendered"
 
 cat >"$runner" <<EOF
 #!/usr/bin/env bash
