@@ -223,3 +223,8 @@ int AfxWinMain(int argc, char** argv);
 
 // The texts the framework itself shows (GBK), for the translations: how many, and where.
 int AfxFrameworkTexts(const char* const** texts);
+
+namespace platform {
+// Closes the main window, which ends the message loop.
+void CloseMainWindow();
+} // namespace platform

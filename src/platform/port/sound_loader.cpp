@@ -4,7 +4,7 @@
 #include "platform/port/sound_loader.h"
 
 #include "platform/port/datadir.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/port/sound_loader_hooks.h"
 
 #include <cerrno>
 #include <cstdio>

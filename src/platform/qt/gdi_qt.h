@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_internal.h"
 
 #include <QFont>
 #include <QString>
@@ -14,12 +15,6 @@ class QImage;
 class QPainter;
 
 namespace platform {
-
-// A device context painting through an active QPainter (e.g. CPaintDC on a dialog).
-// TextOutA, SetBkMode, SetBkColor, SetTextColor, SetTextCharacterExtra and BitBlt
-// (as destination) work on it. The painter must outlive the context.
-HDC CreatePainterDC(QPainter* painter);
-void DeletePainterDC(HDC hdc);
 
 // The width x height block at pixels (pitch in pixels) as an RGB32 picture for a window,
 // every top byte set: the window takes that byte as opacity. *image is reused when it

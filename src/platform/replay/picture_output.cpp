@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF writer on giflib (changed rectangles with the rest transparent, a palette per
-// frame) and the PNG writer on Qt.
+// frame) and the PNG writer on the backend's codec.
 #include "platform/replay/picture_output.h"
 
-#include <QBuffer>
-#include <QImage>
+#include "platform/backend/backend.h"
 
 #include <gif_lib.h>
 
@@ -401,19 +400,14 @@ bool GifWriter::Close(std::string& error)
 
 bool WritePng(FileWriter& file, const uint32_t* pixels, int width, int height, std::string& error)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        memcpy(image.scanLine(y), pixels + (size_t)y * width, (size_t)width * 4);
     // Made in memory and written by our own writer, so the name stays the bytes it was given.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    std::vector<unsigned char> bytes;
+    if (!backend::EncodePng(pixels, width, height, &bytes)) {
         file.Abandon();
         error = "cannot write " + file.Path() + ": the picture could not be made into a PNG";
         return false;
     }
-    return file.Write(bytes.constData(), (size_t)bytes.size(), error) && file.Commit(error);
+    return file.Write(bytes.data(), bytes.size(), error) && file.Commit(error);
 }
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error)
@@ -427,19 +421,7 @@ bool ReadPicture(const std::string& path, std::vector<uint32_t>& pixels, int& wi
     OutsideFile file;
     if (!ReadOutsideFile(path, 256u << 20, file))
         return false;
-    QImage image;
-    if (!image.loadFromData(file.bytes.data(), (int)file.bytes.size()))
-        return false;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    width = image.width();
-    height = image.height();
-    pixels.resize((size_t)width * height);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            pixels[(size_t)y * width + x] = row[x] & 0x00FFFFFFu;
-    }
-    return true;
+    return backend::DecodePicture(file.bytes.data(), file.bytes.size(), &pixels, &width, &height);
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/pixels.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/win/ddraw_hooks.h"
 #include "platform/win/window_bridge.h"
 
 #include <algorithm>

@@ -1,17 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GDI device contexts on Qt: contexts on surface pixels, on bitmaps and on painters;
+// GDI device contexts: contexts on surface pixels, on bitmaps and on painters;
 // memory contexts and bitmap selection; BitBlt and StretchDIBits.
 #include "platform/win/gdi.h"
 
 #include "platform/win/gdi_internal.h"
-#include "platform/qt/gdi_qt.h"
-#include "platform/port/pixel_scale.h"
 #include "platform/win/pixels.h"
-#include "platform/hooks/test_hooks.h"
-
-#include <QImage>
-#include <QPainter>
+#include "platform/win/gdi_hooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -173,14 +168,6 @@ void DeletePainterDC(HDC hdc)
         FreeDC(dc);
 }
 
-void OpaqueImage(const uint32_t* pixels, int pitchPixels, int width, int height, QImage* image)
-{
-    if (image->size() != QSize(width, height) || image->format() != QImage::Format_RGB32)
-        *image = QImage(width, height, QImage::Format_RGB32);
-    ScaleUpNearest(pixels, pitchPixels, width, height, 1, reinterpret_cast<uint32_t*>(image->bits()),
-                   (int)(image->bytesPerLine() / (qsizetype)sizeof(uint32_t)));
-}
-
 } // namespace platform
 
 using platform::DcKind;
@@ -254,9 +241,8 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
                             to.pixels + (size_t)dy * to.pitch + dx, to.pitch, width, height);
         platform::NoteDrawn(*dst, dx, dy, (int64_t)dx + width, (int64_t)dy + height);
     } else {
-        QImage image;
-        platform::OpaqueImage(from.pixels + (size_t)sy * from.pitch + sx, from.pitch, width, height, &image);
-        dst->painter->drawImage(QPoint(dx, dy), image);
+        platform::PaintPixels(dst->painter, dx, dy, from.pixels + (size_t)sy * from.pitch + sx, from.pitch, width,
+                              height);
     }
     return TRUE;
 }
@@ -297,27 +283,6 @@ namespace platform::test {
 void FailCreateCompatibleDC(bool fail)
 {
     g_failCreateCompatibleDC = fail;
-}
-
-std::vector<uint32_t> BitBltOntoWindow(int width, int height, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1)
-{
-    QImage window(width, height, QImage::Format_ARGB32_Premultiplied);
-    window.fill(Qt::transparent);
-    bool copied;
-    {
-        QPainter painter(&window);
-        HDC hdc = CreatePainterDC(&painter);
-        copied = BitBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, SRCCOPY);
-        DeletePainterDC(hdc);
-    }
-    std::vector<uint32_t> pixels;
-    if (!copied)
-        return pixels;
-    for (int row = 0; row < height; ++row) {
-        const auto* line = reinterpret_cast<const uint32_t*>(window.constScanLine(row));
-        pixels.insert(pixels.end(), line, line + width);
-    }
-    return pixels;
 }
 
 } // namespace platform::test

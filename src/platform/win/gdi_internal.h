@@ -63,4 +63,14 @@ bool TargetOf(const DeviceContext& dc, PixelTarget* target);
 // written (clipped here to the context's pixels).
 void NoteDrawn(DeviceContext& dc, int64_t left, int64_t top, int64_t right, int64_t bottom);
 
+// A device context painting through a window's active painter (e.g. CPaintDC on a
+// dialog). TextOutA, SetBkMode, SetBkColor, SetTextColor, SetTextCharacterExtra and
+// BitBlt (as destination) work on it. The painter must outlive the context.
+HDC CreatePainterDC(QPainter* painter);
+void DeletePainterDC(HDC hdc);
+
+// The backend's: draws a width x height block of 0x00RRGGBB pixels (pitch in pixels)
+// opaque through the painter with its top-left corner at (x, y).
+void PaintPixels(QPainter* painter, int x, int y, const uint32_t* pixels, int pitchPixels, int width, int height);
+
 } // namespace platform

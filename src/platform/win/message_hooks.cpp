@@ -1,9 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The boundary hooks: where they are kept, and closing the main window on request.
+// The boundary hooks: where they are kept.
 #include "platform/win/message_hooks.h"
-
-#include "platform/afx/afx_internal.h"
 
 namespace platform {
 
@@ -44,13 +42,6 @@ void NotifyShowPixels(HWND hWnd, int x, int y, int width, int height, const uint
 {
     if (g_showPixels)
         g_showPixels(g_showPixelsCtx, hWnd, x, y, width, height, pixels, pitchPixels);
-}
-
-void CloseMainWindow()
-{
-    CWinApp* app = AfxGetApp();
-    if (QWidget* w = afx::WidgetOf(app ? app->m_pMainWnd : nullptr))
-        w->close();
 }
 
 } // namespace platform

@@ -31,7 +31,4 @@ typedef void (*ShowPixelsObserver)(void* ctx, HWND hWnd, int x, int y, int width
 void SetShowPixelsObserver(ShowPixelsObserver observer, void* ctx);
 void NotifyShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels);
 
-// Closes the main window, which ends the message loop.
-void CloseMainWindow();
-
 } // namespace platform

@@ -12,12 +12,10 @@
 // device is open.
 #include "platform/win/mmsystem_internal.h"
 
+#include "platform/backend/backend.h"
 #include "platform/port/sound_loader.h"
 #include "platform/port/soundfont.h"
 #include "platform/win/winuser.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -126,14 +124,11 @@ void Audio::StartLoader()
 {
     if (m_loader.Running() || m_init != Init::NotTried)
         return; // already open on this thread: nothing slow is left but the songs
-    m_loader.Start([] { g_audio.OpenStack(); }, &Audio::LoadSong, FreeSong, [] {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { g_audio.TakeLoadedSongs(); }, Qt::QueuedConnection);
-    });
-    // The loader wakes the window thread through the application: it must be done
-    // before the application goes.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { g_audio.StopLoader(); });
+    m_loader.Start([] { g_audio.OpenStack(); }, &Audio::LoadSong, FreeSong,
+                   [] { platform::backend::PostToWindowThread([] { g_audio.TakeLoadedSongs(); }); });
+    // The loader wakes the window thread through the event loop: it must be done before
+    // the loop goes.
+    platform::backend::AtLoopEnd([] { g_audio.StopLoader(); });
 }
 
 void Audio::StopLoader()

@@ -7,7 +7,7 @@
 
 #include "platform/win/mmsystem.h"
 #include "platform/port/sound_module.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/win/mmsystem_hooks.h"
 
 #include <atomic>
 #include <condition_variable>

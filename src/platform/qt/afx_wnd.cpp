@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows on Qt widgets: handles, geometry, titles, icons, timers and the paint cycle.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: a modal QMessageBox with the application's title, an OK button and
 // the icon of the box's type; tests answer through a hook instead.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/port/translation.h"
 #include "platform/qt/translation_qt.h"

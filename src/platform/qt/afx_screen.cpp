@@ -3,10 +3,10 @@
 // How a frame's view shows the board on the screen: the whole scaling factor of the
 // window (its zoom and the screen's pixel density), fullscreen on F11 and Alt+Enter,
 // and the pause when the window loses the focus.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/port/options.h"
 #include "platform/port/screen_mode.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/afx/afx_hooks.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt key codes to Windows virtual-key codes and back, so the game reads the keys the
 // same on every keyboard layout.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 
 namespace afx {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/afx/afx.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/afx/afx_hooks.h"
 
 #include <QImage>
 #include <QObject>

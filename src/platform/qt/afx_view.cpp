@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The view's window: the display's pixels shown in its client area, keys and paint
 // messages routed to the view, and the window bridge the display draws through.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/port/pixel_scale.h"
 #include "platform/win/window_bridge.h"

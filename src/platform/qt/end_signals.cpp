@@ -3,7 +3,7 @@
 // The self-pipe that carries an ending signal into the event loop.
 #include "platform/port/end_signals.h"
 
-#include "platform/win/message_hooks.h"
+#include "platform/afx/afx.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

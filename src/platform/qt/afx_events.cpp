@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Posted messages (from any thread) and the hooks that tie the window system to the
 // rest of the platform.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/win/window_bridge.h"
 
 #include <QApplication>

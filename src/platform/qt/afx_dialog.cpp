@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs built from the resource script's templates: group boxes, radio groups,
 // push buttons and icons; OK and Cancel; radio-group data exchange; the test hook.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/port/translation.h"
 #include "platform/qt/translation_qt.h"

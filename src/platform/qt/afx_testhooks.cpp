@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Test hooks that look at windows the way a user sees them: timers, menu states, keys
 // typed on a window, the window's frame and menu bar, and its picture.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/port/screen_mode.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/afx/afx_hooks.h"
 
 #include <QApplication>
 #include <QIcon>

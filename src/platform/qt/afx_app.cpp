@@ -3,7 +3,7 @@
 // The application: start-up and message loop on QApplication, the command line, the
 // settings store with its recent-file list, and resources looked up by identifier.
 #include "platform/port/end_signals.h"
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/win/message_hooks.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/port/gamepad.h"
@@ -332,3 +332,14 @@ int AfxWinMain(int argc, char** argv)
     afx::RemoveWindowHooks();
     return status;
 }
+
+namespace platform {
+
+void CloseMainWindow()
+{
+    CWinApp* app = AfxGetApp();
+    if (QWidget* w = afx::WidgetOf(app ? app->m_pMainWnd : nullptr))
+        w->close();
+}
+
+} // namespace platform

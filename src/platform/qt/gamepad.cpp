@@ -5,9 +5,9 @@
 // pause) apply to them unchanged.
 #include "platform/port/gamepad.h"
 
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/port/sound_loader.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/port/gamepad_hooks.h"
 
 #include <QApplication>
 #include <QKeyEvent>

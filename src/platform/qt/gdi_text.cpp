@@ -8,7 +8,7 @@
 #include "platform/win/gdi_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/win/pixels.h"
-#include "platform/hooks/test_hooks.h"
+#include "platform/win/gdi_hooks.h"
 #include "platform/port/translation.h"
 #include "platform/qt/translation_qt.h"
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Documents and the single-document template: new, open and save through an archive,
 // and the frame and view a document is shown in.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/port/translation.h"
 #include "platform/qt/translation_qt.h"

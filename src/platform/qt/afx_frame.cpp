@@ -3,7 +3,7 @@
 // The frame window: its Qt window sized from the classic outer size, the menu bar and
 // accelerators from the resource script, and command routing to view, document,
 // frame and application.
-#include "platform/afx/afx_internal.h"
+#include "platform/qt/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/win/message_hooks.h"
 #include "platform/port/translation.h"

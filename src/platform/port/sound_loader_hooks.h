@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Hooks of the sound module's loader for tests.
+#pragma once
+
+namespace platform::test {
+
+// Makes SoundModule() open the module at `path` instead (null: the usual places again);
+// what it answered before is forgotten.
+void UseSoundModuleAt(const char* path);
+
+} // namespace platform::test
