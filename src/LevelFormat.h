@@ -3,6 +3,8 @@
 // The level file's scramble: shared by the game's reader, the level tool and the tests.
 #pragma once
 
+#include <string>
+
 // A level file holds 29 rows of 45 bytes, the top row first. An open cell is stored as
 // kLevelOpenCode plus the running offset of its byte; any other byte is a wall. The
 // offset starts at kLevelOffsetFirst, rises by one per byte and, after it has been
@@ -31,4 +33,11 @@ constexpr unsigned char LevelOpenByte(int i)
 constexpr bool IsLevelOpenByte(unsigned char b, int i)
 {
     return (int)(signed char)b - LevelOffsetOf(i) == kLevelOpenCode;
+}
+
+// The file of level n in the data folder, named the Windows way (OpenDataFile and
+// ToNativePath turn it into this system's form).
+inline std::string LevelFileName(int nLevel)
+{
+    return "level\\" + std::to_string(nLevel) + ".lev";
 }

@@ -4,6 +4,7 @@
 #include "Replay.h"
 
 #include "Board.h"
+#include "LevelFormat.h"
 #include "StepTimer.h"
 #include "TessvanView.h"
 #include "platform/afx/afx.h"
@@ -32,7 +33,7 @@ CTessvanView* MainView()
 
 std::string LevelFilePath(int nLevel)
 {
-    return "level/" + std::to_string(nLevel) + ".lev";
+    return ToNativePath(LevelFileName(nLevel).c_str());
 }
 
 bool CheckRecordedLevels(const platform::Recording& rec, std::string& error)

@@ -9,6 +9,15 @@
 
 class CTessvanDoc;
 
+// A rectangle by its four edges, as the drawing code names them.
+inline void SetRectLTRB(RECT* pRect, LONG left, LONG top, LONG right, LONG bottom)
+{
+    pRect->left = left;
+    pRect->top = top;
+    pRect->right = right;
+    pRect->bottom = bottom;
+}
+
 // One segment of the creature.
 struct SnakeNode {
     int nDirection;   // head only: a code of Directions.h

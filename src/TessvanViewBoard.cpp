@@ -61,7 +61,7 @@ void CTessvanView::LoadLevel(int nLevel)
 {
     // Relative to the working directory, as the other data files are: an absolute path
     // would fail in a working directory deeper than the system's path limit.
-    const std::string strName = "level\\" + std::to_string(nLevel) + ".lev";
+    const std::string strName = LevelFileName(nLevel);
 
     FILE* fp = OpenDataFile(strName.c_str(), "rb");
     if (!fp) {

@@ -12,14 +12,6 @@
 
 static const COLORREF kTextColor = RGB(255, 255, 0);
 
-static void SetRectLTRB(RECT* pRect, LONG left, LONG top, LONG right, LONG bottom)
-{
-    pRect->left = left;
-    pRect->top = top;
-    pRect->right = right;
-    pRect->bottom = bottom;
-}
-
 // Balls are the blits that must survive a lost composition surface.
 static void BltBallRestoring(LPDIRECTDRAWSURFACE pBack, LPDIRECTDRAWSURFACE pBall, const POINT& pt)
 {

@@ -15,14 +15,6 @@
 #include <cstring>
 
 
-static void SetRectLTRB(RECT* pRect, LONG left, LONG top, LONG right, LONG bottom)
-{
-    pRect->left = left;
-    pRect->top = top;
-    pRect->right = right;
-    pRect->bottom = bottom;
-}
-
 // The closing texts: yellow, a little spread out, over whatever the picture shows.
 static void DrawTwoTexts(LPDIRECTDRAWSURFACE pBack, int x1, int y1, const char* pszText1, int x2, int y2,
                          const char* pszText2)

@@ -119,11 +119,13 @@ TEST(Playthrough, EveryOpenCellOfEveryShippedLevelCanBeReachedFromTheEntrance)
         v->LoadLevel(level);
         std::array<bool, kCols * kRows> wall{};
         int open = kCols * kRows;
-        for (const WallNode* w = v->m_pWalls; w; w = w->pNext)
-            if (!wall[CellOf(w->ptPos)]) {
-                wall[CellOf(w->ptPos)] = true;
+        for (const WallNode* w = v->m_pWalls; w; w = w->pNext) {
+            const int cell = CellOf(w->ptPos);
+            if (cell != kNoCell && !wall[cell]) {
+                wall[cell] = true;
                 open--;
             }
+        }
         const int entrance = CellOf({15, 155});
         ASSERT_FALSE(wall[entrance]) << "level " << level << " walls off the entrance";
         std::array<bool, kCols * kRows> seen{};
