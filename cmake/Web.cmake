@@ -18,7 +18,7 @@ add_compile_options(-msimd128 -msse2 -Wall -Wextra)
 set(WEB_NEUTRAL_SOURCES
   afx/afx_cmdtarget.cpp win/resources.cpp win/ddraw.cpp port/file_io.cpp win/gdi_bitmap.cpp
   replay/kept_games.cpp win/midi_file.cpp port/options.cpp port/pixel_scale.cpp replay/recording.cpp
-  win/win.cpp win/window_bridge.cpp)
+  win/win.cpp win/window_bridge.cpp win/gdi.cpp win/message_hooks.cpp win/gdi_text_layout.cpp)
 list(TRANSFORM WEB_NEUTRAL_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 list(FILTER WEB_BACKEND_SOURCES EXCLUDE REGEX "/main_web\\.cpp$")

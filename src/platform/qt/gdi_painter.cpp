@@ -19,11 +19,12 @@ void OpaqueImage(const uint32_t* pixels, int pitchPixels, int width, int height,
                    (int)(image->bytesPerLine() / (qsizetype)sizeof(uint32_t)));
 }
 
-void PaintPixels(QPainter* painter, int x, int y, const uint32_t* pixels, int pitchPixels, int width, int height)
+bool PaintPixels(void* painter, int x, int y, const uint32_t* pixels, int pitchPixels, int width, int height)
 {
     QImage image;
     OpaqueImage(pixels, pitchPixels, width, height, &image);
-    painter->drawImage(QPoint(x, y), image);
+    static_cast<QPainter*>(painter)->drawImage(QPoint(x, y), image);
+    return true;
 }
 
 } // namespace platform

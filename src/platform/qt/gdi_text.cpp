@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GDI text on Qt: GBK bytes decoded (Qt's decoder, else iconv) and drawn in the default
-// font, stamped from a cached coverage mask on pixels or drawn through a painter; the
-// text attributes of a context.
+// GDI text on Qt: GBK bytes decoded (Qt's decoder, else iconv) and translated, drawn in
+// the default font through a painter or rasterised into the coverage masks the core's
+// text layout stamps.
 #include "platform/win/gdi.h"
 
 #include "platform/win/gdi_internal.h"
@@ -30,12 +30,8 @@ namespace platform {
 
 namespace {
 
-bool g_logTexts = false;
-std::vector<test::DrawnText> g_textLog;
-
 // A Windows system font cell is 16 pixels high; at 14 pixels this face gives 16.
 const int kSystemFontPixels = 14;
-const int kCharExtraError = (int)0x80000000u;
 
 QColor ToQColor(COLORREF color)
 {
@@ -89,28 +85,10 @@ void DrawText(QPainter& painter, const DeviceContext& dc, int x, int y, const QS
     }
 }
 
-// The panel redraws the same few texts every step, so each text is rasterised once into
-// a coverage mask (the font is fixed and never antialiased) and then only stamped.
-struct TextMask {
-    int width = 0;
-    int height = 0;
-    int advance = 0; // width of the text cell
-    std::vector<uint8_t> covered; // one byte per pixel, 1 where the glyphs are
-};
-
-const TextMask& MaskOf(const QString& text, int charExtra)
+// A text's coverage mask: drawn once into a picture (the font is fixed and never
+// antialiased) and read back, a pixel covered where it is at least half opaque.
+TextMask RasterOf(const QString& text, int charExtra)
 {
-    // One table per character spacing in use (0 for the panel, 2 for the closing texts).
-    static std::unordered_map<int, std::unordered_map<QString, TextMask>> s_masks;
-    if (s_masks.size() >= 8 && !s_masks.count(charExtra))
-        s_masks.clear();
-    auto& masks = s_masks[charExtra];
-    auto found = masks.find(text);
-    if (found != masks.end())
-        return found->second;
-    if (masks.size() >= 512)
-        masks.clear();
-
     DeviceContext probe;
     probe.bkMode = TRANSPARENT;
     probe.textColor = RGB(255, 255, 255);
@@ -132,43 +110,7 @@ const TextMask& MaskOf(const QString& text, int charExtra)
         for (int x = 0; x < mask.width; ++x)
             mask.covered[(size_t)y * mask.width + x] = qAlpha(row[x]) >= 128 ? 1 : 0;
     }
-    return masks.emplace(text, std::move(mask)).first->second;
-}
-
-
-void FillPixels(const PixelTarget& target, int left, int top, int right, int bottom, uint32_t value)
-{
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, target.width);
-    bottom = std::min(bottom, target.height);
-    if (right <= left) // a cell narrowed to nothing by negative spacing, or off the target
-        return;
-    for (int y = top; y < bottom; ++y)
-        std::fill(target.pixels + (size_t)y * target.pitch + left, target.pixels + (size_t)y * target.pitch + right,
-                  value);
-}
-
-void StampText(const PixelTarget& target, DeviceContext& dc, int x, int y, const QString& text)
-{
-    const TextMask& mask = MaskOf(text, dc.charExtra);
-    if (dc.bkMode == OPAQUE) {
-        FillPixels(target, x, y, x + mask.advance, y + mask.height, PixelFromColorRef(dc.bkColor));
-        NoteDrawn(dc, x, y, (int64_t)x + mask.advance, (int64_t)y + mask.height);
-    }
-    NoteDrawn(dc, x, y, (int64_t)x + mask.width, (int64_t)y + mask.height);
-    const uint32_t colour = PixelFromColorRef(dc.textColor);
-    const int x0 = std::max(0, -x);
-    const int y0 = std::max(0, -y);
-    const int x1 = std::min(mask.width, target.width - x);
-    const int y1 = std::min(mask.height, target.height - y);
-    for (int my = y0; my < y1; ++my) {
-        const uint8_t* covered = mask.covered.data() + (size_t)my * mask.width;
-        uint32_t* out = target.pixels + (size_t)(y + my) * target.pitch + x;
-        for (int mx = x0; mx < x1; ++mx)
-            if (covered[mx])
-                out[mx] = colour;
-    }
+    return mask;
 }
 
 QString DecodeWithIconv(const char* gbk, int len)
@@ -256,110 +198,58 @@ QFont DefaultDCFont()
     return font;
 }
 
-} // namespace platform
+// --- the glyphs the core's text layout asks for (win/gdi_internal.h) ----------------
+// A shown text is the decoded, translated text in UTF-8.
 
-using platform::DcKind;
-using platform::DeviceContext;
-
-int SetBkMode(HDC hdc, int mode)
+bool TextReady()
 {
-    DeviceContext* dc = platform::ToDC(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    int old = dc->bkMode;
-    dc->bkMode = mode;
-    return old;
-}
-
-// Sets one of the context's colours (the reserved top byte dropped) and returns the old one.
-static COLORREF SwapColor(HDC hdc, COLORREF DeviceContext::*which, COLORREF color)
-{
-    DeviceContext* dc = platform::ToDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->*which;
-    dc->*which = color & 0x00FFFFFFu;
-    return old;
-}
-
-COLORREF SetBkColor(HDC hdc, COLORREF color)
-{
-    return SwapColor(hdc, &DeviceContext::bkColor, color);
-}
-
-COLORREF SetTextColor(HDC hdc, COLORREF color)
-{
-    return SwapColor(hdc, &DeviceContext::textColor, color);
-}
-
-int SetTextCharacterExtra(HDC hdc, int extra)
-{
-    DeviceContext* dc = platform::ToDC(hdc);
-    if (!dc)
-        return platform::kCharExtraError;
-    int old = dc->charExtra;
-    dc->charExtra = extra;
-    return old;
-}
-
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
-{
-    DeviceContext* dc = platform::ToDC(hdc);
-    if (!dc || c < 0 || (c > 0 && !lpString))
-        return FALSE;
-    if (c == 0)
-        return TRUE;
     // Fonts exist only once the window system is up.
-    if (!platform::HaveGuiApplication())
-        return FALSE;
-    const QString text = platform::TranslatedGbk(platform::kTextContext, lpString, c);
-    if (platform::g_logTexts) {
-        const QFontMetrics metrics(platform::DefaultDCFont());
-        platform::g_textLog.push_back({x, y, platform::TextWidth(platform::TextPieces(text), metrics, dc->charExtra),
-                                       metrics.height(), text.toStdString()});
-    }
-    if (dc->kind == DcKind::Painter) {
-        dc->painter->save();
-        platform::DrawText(*dc->painter, *dc, x, y, text);
-        dc->painter->restore();
-        return TRUE;
-    }
-    platform::PixelTarget target;
-    if (!platform::TargetOf(*dc, &target))
-        return FALSE;
-    platform::StampText(target, *dc, x, y, text);
-    return TRUE;
+    return HaveGuiApplication();
 }
 
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, SIZE* psizl)
+std::string TextShown(const char* gbk, int len)
 {
-    DeviceContext* dc = platform::ToDC(hdc);
-    if (!dc || !psizl || c < 0 || (c > 0 && !lpString) || !platform::HaveGuiApplication())
-        return FALSE;
-    const QFontMetrics metrics(platform::DefaultDCFont());
-    const QString text = platform::TranslatedGbk(platform::kTextContext, lpString, c);
-    psizl->cx = platform::TextWidth(platform::TextPieces(text), metrics, dc->charExtra);
-    psizl->cy = metrics.height();
-    return TRUE;
+    if (len <= 0)
+        return std::string();
+    return TranslatedGbk(kTextContext, gbk, len).toStdString();
 }
+
+std::string TextShownUtf8(const std::string& shown)
+{
+    return shown;
+}
+
+int TextCellWidth(const std::string& shown, int extra)
+{
+    return TextWidth(TextPieces(QString::fromStdString(shown)), QFontMetrics(DefaultDCFont()), extra);
+}
+
+int TextCellHeight()
+{
+    return QFontMetrics(DefaultDCFont()).height();
+}
+
+TextMask TextRaster(const std::string& shown, int extra)
+{
+    return RasterOf(QString::fromStdString(shown), extra);
+}
+
+bool PaintText(void* painter, const DeviceContext& dc, int x, int y, const std::string& shown)
+{
+    auto* qpainter = static_cast<QPainter*>(painter);
+    qpainter->save();
+    DrawText(*qpainter, dc, x, y, QString::fromStdString(shown));
+    qpainter->restore();
+    return true;
+}
+
+} // namespace platform
 
 namespace platform::test {
 
 std::string GbkToUtf8(const char* gbk, int len)
 {
     return DecodeGbk(gbk, len).toUtf8().toStdString();
-}
-
-void StartTextLog()
-{
-    g_textLog.clear();
-    g_logTexts = true;
-}
-
-std::vector<DrawnText> TakeTextLog()
-{
-    g_logTexts = false;
-    return std::move(g_textLog);
 }
 
 } // namespace platform::test

@@ -650,13 +650,13 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
     // A dialog's texts go to the page; the view paints through its surfaces.
     if (pWnd && pWnd->m_pImpl && pWnd->m_pImpl->dialog)
-        m_hDC = platform::CreatePaintedTextDC(&pWnd->m_pImpl->dialog->texts);
+        m_hDC = platform::CreatePainterDC(&pWnd->m_pImpl->dialog->texts);
 }
 
 CPaintDC::~CPaintDC()
 {
     if (m_hDC)
-        platform::DeletePaintedTextDC(m_hDC);
+        platform::DeletePainterDC(m_hDC);
     m_hDC = nullptr;
 }
 

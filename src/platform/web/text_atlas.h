@@ -6,6 +6,8 @@
 // same bytes give the same pixels without the desktop's font machinery.
 #pragma once
 
+#include "platform/win/gdi_internal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,15 +31,6 @@ struct Glyph {
     std::vector<uint8_t> covered; // width * height bytes, 1 where the glyph is
 };
 
-// The pixels a text covers: `advance` is the width of its cell, the picture is as wide as
-// the cell and the widest glyph.
-struct TextMask {
-    int width = 0;
-    int height = 0;
-    int advance = 0;
-    std::vector<uint8_t> covered;
-};
-
 class GlyphAtlas {
 public:
     // False (with the reason) when the bytes are not a whole atlas.
@@ -52,7 +45,8 @@ public:
     std::vector<uint16_t> Codes(const char* gbk, int len) const;
     // The text's cell width with `extra` pixels after every character.
     int TextWidth(const char* gbk, int len, int extra) const;
-    // The text's pixels, laid out with `extra` pixels after every character.
+    // The text's pixels (TextMask of win/gdi_internal.h), laid out with `extra` pixels
+    // after every character.
     TextMask Mask(const char* gbk, int len, int extra) const;
     // The text in UTF-8 (for what the page shows: menus, boxes, dialogs).
     std::string ToUtf8(const char* gbk, int len) const;

@@ -19,10 +19,9 @@ struct PaintedText {
     std::string utf8;
 };
 
-// A context collecting what is painted through it (CPaintDC of a dialog).
-HDC CreatePaintedTextDC(std::vector<PaintedText>* texts);
-void DeletePaintedTextDC(HDC hdc);
-std::vector<PaintedText>* PaintedTextsOf(const DeviceContext& dc);
+// The page's painter: a painter context (CreatePainterDC, CPaintDC of a dialog) collects
+// the texts painted through it; pixels the page draws itself.
+using PaintedTexts = std::vector<PaintedText>;
 
 // The glyph atlas in the packaged files (loaded on first use; empty when it cannot be).
 const GlyphAtlas& Glyphs();

@@ -152,7 +152,7 @@ void DeletePixelDC(HDC hdc, RECT* drawn)
     FreeDC(dc);
 }
 
-HDC CreatePainterDC(QPainter* painter)
+HDC CreatePainterDC(void* painter)
 {
     if (!painter)
         return nullptr;
@@ -236,14 +236,12 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     const int sx = (int)(x1 + left), sy = (int)(y1 + top);
     const int dx = (int)(x + left), dy = (int)(y + top);
 
-    if (toPixels) {
-        platform::CopyBlock(from.pixels + (size_t)sy * from.pitch + sx, from.pitch,
-                            to.pixels + (size_t)dy * to.pitch + dx, to.pitch, width, height);
-        platform::NoteDrawn(*dst, dx, dy, (int64_t)dx + width, (int64_t)dy + height);
-    } else {
-        platform::PaintPixels(dst->painter, dx, dy, from.pixels + (size_t)sy * from.pitch + sx, from.pitch, width,
-                              height);
-    }
+    if (!toPixels)
+        return platform::PaintPixels(dst->painter, dx, dy, from.pixels + (size_t)sy * from.pitch + sx, from.pitch,
+                                     width, height);
+    platform::CopyBlock(from.pixels + (size_t)sy * from.pitch + sx, from.pitch, to.pixels + (size_t)dy * to.pitch + dx,
+                        to.pitch, width, height);
+    platform::NoteDrawn(*dst, dx, dy, (int64_t)dx + width, (int64_t)dy + height);
     return TRUE;
 }
 
