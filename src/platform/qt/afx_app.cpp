@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The application: start-up and message loop on QApplication, the command line, the
-// settings store with its recent-file list, and resources looked up by identifier.
+// The application on Qt: the window system's start, event loop and end (QApplication),
+// the settings store with its recent-file list, icons, and the file dialog of Open.
 #include "platform/port/end_signals.h"
 #include "platform/qt/afx_internal.h"
 #include "platform/win/message_hooks.h"
@@ -22,10 +22,7 @@
 
 namespace {
 
-CWinApp* g_app = nullptr;
-std::string g_appName;      // GBK
 std::string g_registryKey;  // GBK
-int g_exitCode = 0;
 
 // The framework's standard settings, as read at start-up.
 struct StdSettings {
@@ -47,18 +44,6 @@ std::unique_ptr<QSettings> OpenSettings()
 } // namespace
 
 namespace afx {
-
-const char* AppTitleGbk()
-{
-    if (g_appName.empty()) {
-        // An application constructed without a name takes the title string's.
-        const char* title = AfxFindString(AFX_IDS_APP_TITLE);
-        g_appName = title ? title : "";
-        if (g_app)
-            g_app->m_pszAppName = g_appName.c_str();
-    }
-    return g_appName.c_str();
-}
 
 QString AppTitle()
 {
@@ -118,32 +103,6 @@ void AddToRecentFileList(const std::string& path)
 
 // --- CWinApp ------------------------------------------------------------------------
 
-CWinApp::CWinApp(LPCSTR lpszAppName)
-{
-    g_app = this;
-    if (lpszAppName) {
-        g_appName = lpszAppName;
-        m_pszAppName = g_appName.c_str();
-    }
-}
-
-CWinApp::~CWinApp()
-{
-    delete m_pDocTemplate;
-    m_pDocTemplate = nullptr;
-    if (g_app == this)
-        g_app = nullptr;
-}
-
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
-END_MESSAGE_MAP()
-
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
-}
-
 int CWinApp::ExitInstance()
 {
     if (g_settings.loaded && !g_registryKey.empty()) {
@@ -159,7 +118,7 @@ int CWinApp::ExitInstance()
             settings->setValue(QStringLiteral("Settings/PreviewPages"), g_settings.previewPages);
         settings->sync();
     }
-    return g_exitCode;
+    return afx::ExitCode();
 }
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey)
@@ -184,52 +143,9 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     g_settings.previewPages = settings->value(QStringLiteral("Settings/PreviewPages"), 0).toInt();
 }
 
-void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate)
-{
-    if (m_pDocTemplate && m_pDocTemplate != pTemplate)
-        delete m_pDocTemplate;
-    m_pDocTemplate = pTemplate;
-}
-
-void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
-{
-    for (int i = 1; i < m_argc; ++i) {
-        const char* arg = m_argv[i];
-        // Flags start with '-' here ('/' starts a path): none of them matters to this program.
-        if (!arg || arg[0] == '-')
-            continue;
-        if (rCmdInfo.m_strFileName.empty()) {
-            rCmdInfo.m_strFileName = arg;
-            rCmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
-        }
-    }
-}
-
-BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
-{
-    switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        // The application's own New handler, reached through its message map.
-        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr))
-            OnFileNew();
-        return m_pMainWnd != nullptr;
-    case CCommandLineInfo::FileOpen:
-        return m_pDocTemplate && m_pDocTemplate->OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
-    case CCommandLineInfo::FileNothing:
-        return TRUE;
-    }
-    return FALSE;
-}
-
 HICON CWinApp::LoadIcon(UINT nIDResource) const
 {
     return afx::LoadIconResource(nIDResource);
-}
-
-void CWinApp::OnFileNew()
-{
-    if (m_pDocTemplate)
-        m_pDocTemplate->OpenDocumentFile(nullptr);
 }
 
 void CWinApp::OnFileOpen()
@@ -247,27 +163,11 @@ void CWinApp::OnAppExit()
         w->close();
 }
 
-void AfxEnableControlContainer() {}
-
-CWinApp* AfxGetApp()
-{
-    return g_app;
-}
-
-LPCSTR AfxGetAppName()
-{
-    return afx::AppTitleGbk();
-}
-
-HINSTANCE AfxGetInstanceHandle()
-{
-    static char module;
-    return reinterpret_cast<HINSTANCE>(&module);
-}
-
 namespace {
 
 QtMessageHandler g_qtMessages = nullptr;
+// The window system for the program's run (StartWindowSystem to StopWindowSystem).
+std::unique_ptr<QApplication> g_qapp;
 
 // Rendering a replay runs without a screen and often without a desktop session: Qt's
 // warnings about either (no runtime folder, an off-screen window) are no news there and
@@ -284,54 +184,40 @@ void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-int AfxWinMain(int argc, char** argv)
+namespace afx {
+
+void StartWindowSystem(int* argc, char** argv)
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return 1;
-    static int qtArgc;
-    qtArgc = argc;
     if (!TheProgramOptions().renderFile.empty())
         g_qtMessages = qInstallMessageHandler(DropQtWarnings);
-    QApplication qapp(qtArgc, argv);
+    g_qapp = std::make_unique<QApplication>(*argc, argv);
     // The program ends when its main window closes, not when a message box does.
-    qapp.setQuitOnLastWindowClosed(false);
+    g_qapp->setQuitOnLastWindowClosed(false);
     // The installed desktop entry's name: Wayland desktops match the window to its menu
     // entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tessvan.tessvan"));
-    afx::InstallWindowHooks();
+    InstallWindowHooks();
     platform::WatchEndSignals();
-    app->m_argc = qtArgc; // Qt took its own options out
-    app->m_argv = argv;
-    app->m_nCmdShow = SW_SHOWNORMAL;
-    afx::AppTitleGbk();
-
     // The controllers come with the sound module, which loads on a thread of its own
     // once the window's first frame is shown; the keyboard plays meanwhile.
     if (TheProgramOptions().renderFile.empty())
         platform::WhenSoundModuleLoaded([] { platform::StartGamepads(); });
-
-    int status;
-    if (!app->InitInstance()) {
-        delete app->m_pMainWnd;
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
-        status = 1; // the program could not start: say so to whoever started it
-    } else {
-        const int ended = platform::RunAppStartedHook();
-        g_exitCode = ended >= 0 ? ended : QApplication::exec();
-        // The loop ended with the main window closed: the frame and its view go now.
-        delete app->m_pMainWnd;
-        app->m_pMainWnd = nullptr;
-        status = app->ExitInstance();
-    }
-    platform::StopGamepads();
-    delete app->m_pDocTemplate;
-    app->m_pDocTemplate = nullptr;
-    g_icons.clear(); // pictures go before the window system does
-    afx::RemoveWindowHooks();
-    return status;
 }
+
+int RunEventLoop()
+{
+    return QApplication::exec();
+}
+
+void StopWindowSystem()
+{
+    platform::StopGamepads();
+    g_icons.clear(); // pictures go before the window system does
+    RemoveWindowHooks();
+    g_qapp.reset();
+}
+
+} // namespace afx
 
 namespace platform {
 

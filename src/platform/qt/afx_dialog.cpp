@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Modal dialogs built from the resource script's templates: group boxes, radio groups,
-// push buttons and icons; OK and Cancel; radio-group data exchange; the test hook.
+// Modal dialogs on Qt, built from the resource script's templates: group boxes, radio
+// groups, push buttons and icons; their controls' checks for the data exchange; the
+// test hook.
 #include "platform/qt/afx_internal.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/port/translation.h"
@@ -175,18 +176,6 @@ bool IsChecked(const AfxDialogControl& c)
 
 // --- CDialog ------------------------------------------------------------------------
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
-{
-}
-
-CDialog::~CDialog() = default;
-
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
-END_MESSAGE_MAP()
-
 int CDialog::DoModal()
 {
     const AFX_DIALOG* tmpl = AfxFindDialog(m_nIDTemplate);
@@ -232,31 +221,6 @@ int CDialog::DoModal()
     return result;
 }
 
-BOOL CDialog::OnInitDialog()
-{
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void CDialog::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
-    CDataExchange dx{bSaveAndValidate, this};
-    DoDataExchange(&dx);
-    return TRUE;
-}
-
 void CDialog::EndDialog(int nResult)
 {
     if (!m_pImpl || !m_pImpl->dialog)
@@ -267,37 +231,31 @@ void CDialog::EndDialog(int nResult)
         window->done(nResult);
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
+namespace afx {
 
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
+std::vector<DialogControlInfo> DialogControls(CWnd* dlg)
 {
-    CWnd* dlg = pDX->m_pDlgWnd;
-    if (!dlg || !dlg->m_pImpl || !dlg->m_pImpl->dialog)
-        return;
-    std::vector<AfxDialogControl>& controls = dlg->m_pImpl->dialog->controls;
-    size_t first = 0;
-    while (first < controls.size() && controls[first].nID != nIDC)
-        ++first;
-    if (first == controls.size())
-        return;
-    if (pDX->m_bSaveAndValidate)
-        value = -1;
-    int index = 0;
-    for (size_t i = first; i < controls.size(); ++i) {
-        AfxDialogControl& c = controls[i];
-        if (i > first && (c.style & WS_GROUP))
-            break;
-        if (!c.radio)
-            continue; // other controls inside the group do not count
-        if (pDX->m_bSaveAndValidate) {
-            if (IsChecked(c))
-                value = index;
-        } else {
-            SetRadioChecked(c, index == value);
-        }
-        ++index;
-    }
+    std::vector<DialogControlInfo> controls;
+    if (dlg && dlg->m_pImpl && dlg->m_pImpl->dialog)
+        for (const AfxDialogControl& c : dlg->m_pImpl->dialog->controls)
+            controls.push_back({c.nID, c.style, c.radio});
+    return controls;
 }
+
+bool DialogControlChecked(CWnd* dlg, size_t index)
+{
+    if (!dlg || !dlg->m_pImpl || !dlg->m_pImpl->dialog || index >= dlg->m_pImpl->dialog->controls.size())
+        return false;
+    return IsChecked(dlg->m_pImpl->dialog->controls[index]);
+}
+
+void SetDialogControlChecked(CWnd* dlg, size_t index, bool checked)
+{
+    if (dlg && dlg->m_pImpl && dlg->m_pImpl->dialog && index < dlg->m_pImpl->dialog->controls.size())
+        SetRadioChecked(dlg->m_pImpl->dialog->controls[index], checked);
+}
+
+} // namespace afx
 
 namespace platform::test {
 

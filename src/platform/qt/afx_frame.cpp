@@ -287,17 +287,6 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
     return frame;
 }
 
-bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current)
-{
-    CCmdUI state;
-    state.m_nID = nID;
-    if (frame->OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state))
-        return state.m_bEnableChanged ? state.m_bEnabled != FALSE : current;
-    // Without an update handler an item is enabled exactly when something handles it.
-    AFX_CMDHANDLERINFO info{};
-    return frame->OnCmdMsg(nID, CN_COMMAND, &info) != FALSE;
-}
-
 void UpdateMenu(CFrameWnd* frame, QMenu* menu)
 {
     for (QAction* action : menu->actions()) {
@@ -321,8 +310,6 @@ void UpdateFrameTitle(CFrameWnd* frame, CDocument* doc)
 
 // --- CFrameWnd ----------------------------------------------------------------------
 
-const CRuntimeClass CFrameWnd::classCFrameWnd = {"CFrameWnd", nullptr, &CObject::classCObject};
-
 CFrameWnd::~CFrameWnd()
 {
     // The view goes first: its destructor still finds its window.
@@ -336,50 +323,4 @@ CFrameWnd::~CFrameWnd()
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
-}
-
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.dwExStyle |= WS_EX_CLIENTEDGE;
-    return CWnd::PreCreateWindow(cs);
-}
-
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    if (CView* view = m_pViewActive) {
-        if (view->OnCmdMsg(nID, nCode, pExtra))
-            return TRUE;
-        if (CDocument* doc = view->GetDocument(); doc && doc->OnCmdMsg(nID, nCode, pExtra))
-            return TRUE;
-    }
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra))
-        return TRUE;
-    CWinApp* app = AfxGetApp();
-    return app && app->OnCmdMsg(nID, nCode, pExtra);
-}
-
-BOOL CFrameWnd::OnCommand(UINT nID)
-{
-    if (!afx::CommandEnabled(this, nID, true))
-        return FALSE;
-    const platform::MessageHooks hooks = platform::GetMessageHooks();
-    const HWND hWnd = m_hWnd;
-    if (hooks.before && !hooks.before(hooks.ctx, hWnd, WM_COMMAND, nID, 0))
-        return FALSE;
-    const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr);
-    if (hooks.after)
-        hooks.after(hooks.ctx, hWnd, WM_COMMAND, nID, 0);
-    return handled;
-}
-
-const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()
-{
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
-    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
-    return &map;
-}
-
-const AFX_MSGMAP* CFrameWnd::GetMessageMap() const
-{
-    return GetThisMessageMap();
 }

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Platform-internal side of the application framework: the Qt half of a window and the
-// helpers the framework's sources share.
+// Platform-internal side of the application framework on Qt: the Qt half of a window and
+// the helpers the Qt sources share (the calls the neutral half makes are in
+// afx/afx_backend.h).
 #pragma once
 
 #include "platform/afx/afx.h"
+#include "platform/afx/afx_backend.h"
 #include "platform/afx/afx_hooks.h"
 
 #include <QImage>
@@ -134,25 +136,15 @@ void RegisterWindowBridge();
 UINT VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers);
 int QtKeyFromVirtualKey(UINT vk);
 
-// Text of the application's title, decoded.
+// Text of the application's title (AppTitleGbk), decoded.
 QString AppTitle();
-const char* AppTitleGbk();
 
 // An icon built from every size of an icon resource; null when there is none.
 HICON LoadIconResource(UINT nID);
 QIcon IconFromHandle(HICON hIcon);
 
-// Creates a frame of the class with its window, menu bar, accelerators and a view of
-// the view class showing the document. Null when the frame refuses to be created.
-CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
-                       UINT nIDResource);
-// Whether a command of the frame's menu or accelerators may run now: its update
-// handler decides, else whether anything handles it.
-bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current);
 // Asks the update handlers for the menu's items and enables or greys them.
 void UpdateMenu(CFrameWnd* frame, QMenu* menu);
-// "Document - Application" for frames that add the document's name to their title.
-void UpdateFrameTitle(CFrameWnd* frame, CDocument* doc);
 
 // Connects the window system to the rest of the platform: posted messages, the
 // window bridge, the screen size. RemoveWindowHooks undoes it before Qt goes away.

@@ -342,34 +342,3 @@ void RegisterWindowBridge()
 }
 
 } // namespace afx
-
-// --- CView --------------------------------------------------------------------------
-
-const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
-
-void CView::OnInitialUpdate()
-{
-    Invalidate(TRUE);
-}
-
-BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
-{
-    // The view's border becomes the sunken client edge; the frame drops its own.
-    if (cs.style & WS_BORDER) {
-        cs.dwExStyle |= WS_EX_CLIENTEDGE;
-        cs.style &= ~WS_BORDER;
-    }
-    return CWnd::PreCreateWindow(cs);
-}
-
-const AFX_MSGMAP* CView::GetThisMessageMap()
-{
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
-    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
-    return &map;
-}
-
-const AFX_MSGMAP* CView::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}

@@ -7,6 +7,7 @@
 // handler that waits (Sleep, a modal box or dialog) suspends the program through
 // Asyncify and hands the page back to the browser meanwhile.
 #include "platform/afx/afx.h"
+#include "platform/afx/afx_backend.h"
 
 #include "platform/win/message_hooks.h"
 #include "platform/web/web_internal.h"
@@ -191,8 +192,6 @@ namespace {
 
 std::unordered_map<HWND, CWnd*> g_windows;
 uintptr_t g_lastHandle = 0x10000;
-CWinApp* g_app = nullptr;
-std::string g_appName; // GBK
 bool g_quit = false;
 int g_exitCode = 0;
 int g_handlerDepth = 0; // handlers running now (a handler may wait inside)
@@ -240,20 +239,10 @@ void Unregister(CWnd* wnd)
         wnd->m_pImpl->timers.clear();
 }
 
-const char* AppTitleGbk()
-{
-    if (g_appName.empty()) {
-        const char* title = AfxFindString(AFX_IDS_APP_TITLE);
-        g_appName = title ? title : "";
-        if (g_app)
-            g_app->m_pszAppName = g_appName.c_str();
-    }
-    return g_appName.c_str();
-}
-
 CFrameWnd* MainFrame()
 {
-    return g_app ? dynamic_cast<CFrameWnd*>(g_app->m_pMainWnd) : nullptr;
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
 }
 
 CView* MainView()
@@ -586,7 +575,7 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 
 void CWnd::SetWindowText(LPCSTR lpszString)
 {
-    if (this == (g_app ? g_app->m_pMainWnd : nullptr))
+    if (CWinApp* app = AfxGetApp(); app && this == app->m_pMainWnd)
         web_set_title(platform::GbkToUtf8(lpszString ? lpszString : "").c_str());
 }
 
@@ -633,7 +622,8 @@ HICON CWnd::SetIcon(HICON, BOOL)
 
 HWND GetActiveWindow()
 {
-    return g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd->m_hWnd : nullptr;
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
 }
 
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -689,44 +679,9 @@ void FirstFrameShown()
 
 } // namespace
 
-void CView::OnInitialUpdate()
-{
-    Invalidate();
-}
-
-BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.style |= WS_CHILD;
-    return CWnd::PreCreateWindow(cs);
-}
-
-const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
-
-const AFX_MSGMAP* CView::GetThisMessageMap()
-{
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
-    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
-    return &map;
-}
-
-const AFX_MSGMAP* CView::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
-
 // --- the frame ----------------------------------------------------------------------
 
-namespace {
-
-bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current)
-{
-    CCmdUI state;
-    state.m_nID = nID;
-    if (frame->OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state))
-        return state.m_bEnableChanged ? state.m_bEnabled != FALSE : current;
-    AFX_CMDHANDLERINFO info{};
-    return frame->OnCmdMsg(nID, CN_COMMAND, &info) != FALSE;
-}
+namespace afx {
 
 // The frame and its view; the board's size is the view's client area, whatever the
 // outer size the shell asks for (the page lays the canvas out).
@@ -742,7 +697,7 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
     CREATESTRUCT cs{};
     cs.style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
     cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
-    cs.lpszName = AppTitleGbk();
+    cs.lpszName = afx::AppTitleGbk();
     if (!frame->PreCreateWindow(cs)) {
         delete frame;
         return nullptr;
@@ -782,9 +737,10 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
     return frame;
 }
 
-} // namespace
+// The page's title stays the game's name, whatever the document is called.
+void UpdateFrameTitle(CFrameWnd*, CDocument*) {}
 
-const CRuntimeClass CFrameWnd::classCFrameWnd = {"CFrameWnd", nullptr, &CObject::classCObject};
+} // namespace afx
 
 CFrameWnd::~CFrameWnd()
 {
@@ -795,186 +751,36 @@ CFrameWnd::~CFrameWnd()
             doc->m_pView = nullptr;
         delete view;
     }
-    if (g_app && g_app->m_pMainWnd == this)
-        g_app->m_pMainWnd = nullptr;
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
 }
 
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+// --- documents: the page keeps no files of its own ----------------------------------
+
+namespace afx {
+
+void DocumentRenamed(CDocument*) {}
+
+std::string PathToGbk(const std::string& path)
 {
-    cs.dwExStyle |= WS_EX_CLIENTEDGE;
-    return CWnd::PreCreateWindow(cs);
+    return path;
 }
 
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+void ReportFileError(const char* whatGbk, const char* path)
 {
-    if (CView* view = m_pViewActive) {
-        if (view->OnCmdMsg(nID, nCode, pExtra))
-            return TRUE;
-        if (CDocument* doc = view->GetDocument(); doc && doc->OnCmdMsg(nID, nCode, pExtra))
-            return TRUE;
-    }
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra))
-        return TRUE;
-    return g_app && g_app->OnCmdMsg(nID, nCode, pExtra);
+    AfxMessageBox((std::string(whatGbk) + path).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-BOOL CFrameWnd::OnCommand(UINT nID)
+// The game's document is empty and never saved: the page saves recordings itself.
+std::string AskSaveFileName(const char*, const char*)
 {
-    if (!CommandEnabled(this, nID, true))
-        return FALSE;
-    const platform::MessageHooks hooks = platform::GetMessageHooks();
-    const HWND hWnd = m_hWnd;
-    if (hooks.before && !hooks.before(hooks.ctx, hWnd, WM_COMMAND, nID, 0))
-        return FALSE;
-    const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr);
-    if (hooks.after)
-        hooks.after(hooks.ctx, hWnd, WM_COMMAND, nID, 0);
-    return handled;
+    return std::string();
 }
 
-const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()
-{
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
-    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
-    return &map;
-}
-
-const AFX_MSGMAP* CFrameWnd::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
-
-// --- the document -------------------------------------------------------------------
-
-namespace {
-const char kUntitled[] = "\xce\xde\xb1\xea\xcc\xe2";                             // 无标题
-const char kCannotOpen[] = "\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xce\xc4\xb5\xb5\xa3\xba"; // 无法打开文档：
-} // namespace
-
-const CRuntimeClass CDocument::classCDocument = {"CDocument", nullptr, &CObject::classCObject};
-
-BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
-END_MESSAGE_MAP()
-
-CDocument::~CDocument()
-{
-    if (m_pView && m_pView->m_pDocument == this)
-        m_pView->m_pDocument = nullptr;
-}
-
-BOOL CDocument::OnNewDocument()
-{
-    m_strPathName.clear();
-    SetTitle(kUntitled);
-    SetModifiedFlag(FALSE);
-    return TRUE;
-}
-
-BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
-{
-    FILE* file = fopen(lpszPathName, "rb");
-    if (!file) {
-        AfxMessageBox((std::string(kCannotOpen) + lpszPathName).c_str(), MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    CArchive ar(file, CArchive::load);
-    Serialize(ar);
-    fclose(file);
-    SetModifiedFlag(FALSE);
-    return TRUE;
-}
-
-// The page keeps no documents: the game's is empty and never saved.
-BOOL CDocument::OnSaveDocument(LPCSTR)
-{
-    return FALSE;
-}
-
-void CDocument::Serialize(CArchive&) {}
-
-void CDocument::SetPathName(LPCSTR lpszPathName)
-{
-    m_strPathName = lpszPathName ? lpszPathName : "";
-    const size_t slash = m_strPathName.find_last_of('/');
-    SetTitle(slash == std::string::npos ? m_strPathName.c_str() : m_strPathName.c_str() + slash + 1);
-}
-
-void CDocument::OnFileSave() {}
-
-CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
-                                       const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
-{
-    m_nIDResource = nIDResource;
-    m_pDocClass = pDocClass;
-    m_pFrameClass = pFrameClass;
-    m_pViewClass = pViewClass;
-}
-
-CSingleDocTemplate::~CSingleDocTemplate()
-{
-    delete m_pOnlyDoc;
-}
-
-static BOOL LoadInto(CDocument* doc, LPCSTR lpszPathName)
-{
-    if (!lpszPathName)
-        return doc->OnNewDocument();
-    if (!doc->OnOpenDocument(lpszPathName))
-        return FALSE;
-    doc->SetPathName(lpszPathName);
-    return TRUE;
-}
-
-CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
-{
-    if (CDocument* doc = m_pOnlyDoc) {
-        if (!LoadInto(doc, lpszPathName))
-            return nullptr;
-        if (doc->m_pView)
-            doc->m_pView->OnInitialUpdate();
-        return doc;
-    }
-    CObject* object = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
-    auto* doc = dynamic_cast<CDocument*>(object);
-    if (!doc) {
-        delete object;
-        return nullptr;
-    }
-    CFrameWnd* frame = CreateFrame(m_pFrameClass, m_pViewClass, doc, m_nIDResource);
-    if (!frame) {
-        delete doc;
-        return nullptr;
-    }
-    if (g_app && !g_app->m_pMainWnd)
-        g_app->m_pMainWnd = frame;
-    if (!LoadInto(doc, lpszPathName)) {
-        if (g_app && g_app->m_pMainWnd == frame)
-            g_app->m_pMainWnd = nullptr;
-        delete frame;
-        delete doc;
-        return nullptr;
-    }
-    m_pOnlyDoc = doc;
-    if (CView* view = frame->GetActiveView())
-        view->OnInitialUpdate();
-    if (bMakeVisible)
-        frame->ShowWindow(g_app ? g_app->m_nCmdShow : SW_SHOW);
-    return doc;
-}
+} // namespace afx
 
 // --- dialogs --------------------------------------------------------------------------
-
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
-{
-}
-
-CDialog::~CDialog() = default;
-
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
-END_MESSAGE_MAP()
 
 namespace {
 
@@ -1060,31 +866,6 @@ int CDialog::DoModal()
     return result;
 }
 
-BOOL CDialog::OnInitDialog()
-{
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void CDialog::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
-    CDataExchange dx{bSaveAndValidate, this};
-    DoDataExchange(&dx);
-    return TRUE;
-}
-
 void CDialog::EndDialog(int nResult)
 {
     if (!m_pImpl || !m_pImpl->dialog)
@@ -1093,43 +874,37 @@ void CDialog::EndDialog(int nResult)
     m_pImpl->dialog->modalResult = nResult;
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
+namespace afx {
 
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
+std::vector<DialogControlInfo> DialogControls(CWnd* dlg)
 {
-    CWnd* dlg = pDX->m_pDlgWnd;
-    if (!dlg || !dlg->m_pImpl || !dlg->m_pImpl->dialog)
-        return;
-    std::vector<DialogControl>& controls = dlg->m_pImpl->dialog->controls;
-    size_t first = 0;
-    while (first < controls.size() && controls[first].nID != nIDC)
-        ++first;
-    if (first == controls.size())
-        return;
-    if (pDX->m_bSaveAndValidate)
-        value = -1;
-    int index = 0;
-    for (size_t i = first; i < controls.size(); ++i) {
-        DialogControl& c = controls[i];
-        if (i > first && (c.style & WS_GROUP))
-            break;
-        if (!c.radio)
-            continue;
-        if (pDX->m_bSaveAndValidate) {
-            if (c.checked)
-                value = index;
-        } else {
-            c.checked = index == value;
-        }
-        ++index;
-    }
+    std::vector<DialogControlInfo> controls;
+    if (dlg && dlg->m_pImpl && dlg->m_pImpl->dialog)
+        for (const DialogControl& c : dlg->m_pImpl->dialog->controls)
+            controls.push_back({c.nID, c.style, c.radio});
+    return controls;
 }
+
+bool DialogControlChecked(CWnd* dlg, size_t index)
+{
+    if (!dlg || !dlg->m_pImpl || !dlg->m_pImpl->dialog || index >= dlg->m_pImpl->dialog->controls.size())
+        return false;
+    return dlg->m_pImpl->dialog->controls[index].checked;
+}
+
+void SetDialogControlChecked(CWnd* dlg, size_t index, bool checked)
+{
+    if (dlg && dlg->m_pImpl && dlg->m_pImpl->dialog && index < dlg->m_pImpl->dialog->controls.size())
+        dlg->m_pImpl->dialog->controls[index].checked = checked;
+}
+
+} // namespace afx
 
 // --- message boxes ------------------------------------------------------------------
 
 int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
-    const std::string caption = platform::GbkToUtf8(lpCaption ? lpCaption : AppTitleGbk());
+    const std::string caption = platform::GbkToUtf8(lpCaption ? lpCaption : afx::AppTitleGbk());
     const std::string text = platform::GbkToUtf8(lpText ? lpText : "");
     if (!web::HavePage()) {
         fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -1145,40 +920,14 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
 {
-    return MessageBoxA(GetActiveWindow(), lpszText, AppTitleGbk(), nType);
+    return MessageBoxA(GetActiveWindow(), lpszText, afx::AppTitleGbk(), nType);
 }
 
 // --- the application ----------------------------------------------------------------
 
-CWinApp::CWinApp(LPCSTR lpszAppName)
-{
-    g_app = this;
-    if (lpszAppName) {
-        g_appName = lpszAppName;
-        m_pszAppName = g_appName.c_str();
-    }
-}
-
-CWinApp::~CWinApp()
-{
-    delete m_pDocTemplate;
-    m_pDocTemplate = nullptr;
-    if (g_app == this)
-        g_app = nullptr;
-}
-
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
-END_MESSAGE_MAP()
-
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
-}
-
 int CWinApp::ExitInstance()
 {
-    return g_exitCode;
+    return afx::ExitCode();
 }
 
 // The page keeps no settings store or recent-file list of the framework's.
@@ -1189,39 +938,9 @@ void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey)
 
 void CWinApp::LoadStdProfileSettings(UINT) {}
 
-void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate)
-{
-    if (m_pDocTemplate && m_pDocTemplate != pTemplate)
-        delete m_pDocTemplate;
-    m_pDocTemplate = pTemplate;
-}
-
-void CWinApp::ParseCommandLine(CCommandLineInfo&) {}
-
-BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
-{
-    switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr))
-            OnFileNew();
-        return m_pMainWnd != nullptr;
-    case CCommandLineInfo::FileOpen:
-        return m_pDocTemplate && m_pDocTemplate->OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
-    case CCommandLineInfo::FileNothing:
-        return TRUE;
-    }
-    return FALSE;
-}
-
 HICON CWinApp::LoadIcon(UINT) const
 {
     return nullptr;
-}
-
-void CWinApp::OnFileNew()
-{
-    if (m_pDocTemplate)
-        m_pDocTemplate->OpenDocumentFile(nullptr);
 }
 
 // The page opens recordings itself (its file button and drops).
@@ -1233,53 +952,23 @@ void CWinApp::OnAppExit()
     web::Quit();
 }
 
-void AfxEnableControlContainer() {}
+namespace afx {
 
-CWinApp* AfxGetApp()
+void StartWindowSystem(int*, char**)
 {
-    return g_app;
-}
-
-LPCSTR AfxGetAppName()
-{
-    return AppTitleGbk();
-}
-
-HINSTANCE AfxGetInstanceHandle()
-{
-    static char module;
-    return reinterpret_cast<HINSTANCE>(&module);
-}
-
-int AfxWinMain(int argc, char** argv)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return 1;
-    app->m_argc = argc;
-    app->m_argv = argv;
-    app->m_nCmdShow = SW_SHOWNORMAL;
-    AppTitleGbk();
     platform::SetWindowBridge(ViewClientArea, ViewShowPixels);
     platform::WhenFirstFrameShown(FirstFrameShown);
     web_listen_for_keys();
-    int status;
-    if (!app->InitInstance()) {
-        delete app->m_pMainWnd;
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
-        status = 1;
-    } else {
-        const int ended = platform::RunAppStartedHook();
-        g_exitCode = ended >= 0 ? ended : web::RunMessageLoop();
-        delete app->m_pMainWnd;
-        app->m_pMainWnd = nullptr;
-        status = app->ExitInstance();
-    }
-    delete app->m_pDocTemplate;
-    app->m_pDocTemplate = nullptr;
-    return status;
 }
+
+int RunEventLoop()
+{
+    return web::RunMessageLoop();
+}
+
+void StopWindowSystem() {}
+
+} // namespace afx
 
 // --- what the page calls ------------------------------------------------------------
 
@@ -1294,7 +983,7 @@ EMSCRIPTEN_KEEPALIVE void tessvan_command(int id)
 EMSCRIPTEN_KEEPALIVE int tessvan_command_enabled(int id)
 {
     CFrameWnd* frame = MainFrame();
-    return frame && CommandEnabled(frame, (UINT)id, true) ? 1 : 0;
+    return frame && afx::CommandEnabled(frame, (UINT)id, true) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tessvan_keydown(int vk, int modifiers, int repeat)

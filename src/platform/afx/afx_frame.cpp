@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Frames and views whatever window system shows them: a command's route (the view, its
+// document, the frame, the application), whether a command may run, and the view's
+// window style.
+#include "platform/afx/afx_backend.h"
+#include "platform/win/message_hooks.h"
+
+namespace afx {
+
+bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current)
+{
+    CCmdUI state;
+    state.m_nID = nID;
+    if (frame->OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state))
+        return state.m_bEnableChanged ? state.m_bEnabled != FALSE : current;
+    // Without an update handler an item is enabled exactly when something handles it.
+    AFX_CMDHANDLERINFO info{};
+    return frame->OnCmdMsg(nID, CN_COMMAND, &info) != FALSE;
+}
+
+} // namespace afx
+
+// --- CFrameWnd ----------------------------------------------------------------------
+
+const CRuntimeClass CFrameWnd::classCFrameWnd = {"CFrameWnd", nullptr, &CObject::classCObject};
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+{
+    if (CView* view = m_pViewActive) {
+        if (view->OnCmdMsg(nID, nCode, pExtra))
+            return TRUE;
+        if (CDocument* doc = view->GetDocument(); doc && doc->OnCmdMsg(nID, nCode, pExtra))
+            return TRUE;
+    }
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pExtra);
+}
+
+BOOL CFrameWnd::OnCommand(UINT nID)
+{
+    if (!afx::CommandEnabled(this, nID, true))
+        return FALSE;
+    const platform::MessageHooks hooks = platform::GetMessageHooks();
+    const HWND hWnd = m_hWnd;
+    if (hooks.before && !hooks.before(hooks.ctx, hWnd, WM_COMMAND, nID, 0))
+        return FALSE;
+    const BOOL handled = OnCmdMsg(nID, CN_COMMAND, nullptr);
+    if (hooks.after)
+        hooks.after(hooks.ctx, hWnd, WM_COMMAND, nID, 0);
+    return handled;
+}
+
+const AFX_MSGMAP* CFrameWnd::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CFrameWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+// --- CView --------------------------------------------------------------------------
+
+const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
+
+void CView::OnInitialUpdate()
+{
+    Invalidate(TRUE);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The view's border becomes the sunken client edge; the frame drops its own.
+    if (cs.style & WS_BORDER) {
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+        cs.style &= ~WS_BORDER;
+    }
+    return CWnd::PreCreateWindow(cs);
+}
+
+const AFX_MSGMAP* CView::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+    static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CView::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
