@@ -14,15 +14,13 @@ endif()
 # Wasm SIMD stands in for the SSE2 paths of the blits and the scaling.
 add_compile_options(-msimd128 -msse2 -Wall -Wextra)
 
-# The platform sources that need no window system, and the web backend.
-set(WEB_NEUTRAL_SOURCES
-  afx/afx_cmdtarget.cpp win/resources.cpp win/ddraw.cpp port/file_io.cpp win/gdi_bitmap.cpp
-  replay/kept_games.cpp win/midi_file.cpp port/options.cpp port/pixel_scale.cpp replay/recording.cpp
-  win/win.cpp win/window_bridge.cpp win/gdi.cpp win/message_hooks.cpp win/gdi_text_layout.cpp)
-list(TRANSFORM WEB_NEUTRAL_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
+# The platform: its core (cmake/Sources.cmake) less what only the desktop builds, and the
+# web backend.
+set(WEB_CORE_SOURCES ${TESSVAN_PLATFORM_CORE_SOURCES})
+list(REMOVE_ITEM WEB_CORE_SOURCES ${TESSVAN_DESKTOP_ONLY_CORE})
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 list(FILTER WEB_BACKEND_SOURCES EXCLUDE REGEX "/main_web\\.cpp$")
-add_library(tessvan_platform STATIC ${WEB_NEUTRAL_SOURCES} ${WEB_BACKEND_SOURCES})
+add_library(tessvan_platform STATIC ${WEB_CORE_SOURCES} ${WEB_BACKEND_SOURCES})
 target_include_directories(tessvan_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 include(${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake)
@@ -31,13 +29,9 @@ file(GLOB RES_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/res/icon/*.png)
 tessvan_embed_resources(${CMAKE_BINARY_DIR}/generated/EmbeddedResources.cpp "${RES_BITMAPS}" "${RES_ICONS}")
 
 # The game: what the desktop program links, without its GIF and PNG output.
-file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/MCI/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/jpeg/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/res/*.cpp)
-list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/(main|ReplayRender)\\.cpp$")
-add_library(tessvan_game STATIC ${GAME_SOURCES} ${CMAKE_BINARY_DIR}/generated/EmbeddedResources.cpp)
+set(WEB_GAME_SOURCES ${TESSVAN_GAME_SOURCES})
+list(REMOVE_ITEM WEB_GAME_SOURCES ${TESSVAN_DESKTOP_ONLY_GAME})
+add_library(tessvan_game STATIC ${WEB_GAME_SOURCES} ${CMAKE_BINARY_DIR}/generated/EmbeddedResources.cpp)
 target_include_directories(tessvan_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(tessvan_game PRIVATE ${TESSVAN_WEB_JPEG_DIR}/include)
 target_link_libraries(tessvan_game PUBLIC tessvan_platform ${TESSVAN_WEB_JPEG_DIR}/lib/libjpeg.a)
