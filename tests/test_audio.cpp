@@ -118,6 +118,27 @@ TEST_F(AudioTest, SyncPlayReturnsWhenTheSoundHasEnded)
     EXPECT_LT(FramesToMs(returnedAt) - last, 1250);
 }
 
+// Effect files are kept loaded between plays; one changed or removed since is heard as
+// it is now.
+TEST_F(AudioTest, AnEffectFileChangedSinceItsLastPlayIsHeardAsItIsNow)
+{
+    WriteTone(dir.File("tone.wav"), 300, 440, 0.5);
+    std::vector<double> out;
+    {
+        DiskCapture capture(dir.File("out.raw"));
+        EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC));
+        WriteTone(dir.File("tone.wav"), 300, 440, 0.05); // the same size, written later
+        EXPECT_TRUE(sndPlaySoundA("tone.wav", SND_SYNC));
+        ASSERT_TRUE(capture.WaitUntilMs(FramesToMs(capture.FramesWritten()) + 100));
+        out = capture.Stop();
+    }
+    const int last = LastSoundMs(out);
+    EXPECT_GT(Rms(out, last - 250, last), 0.01);
+    EXPECT_LT(Rms(out, last - 250, last), 0.1) << "the tone as it was loaded the first time";
+    std::filesystem::remove(dir.File("tone.wav"));
+    EXPECT_FALSE(sndPlaySoundA("tone.wav", SND_SYNC | SND_NODEFAULT));
+}
+
 TEST_F(AudioTest, SyncLoopPlaysOnceInsteadOfBlockingForever)
 {
     WriteTone(dir.File("tone.wav"), 100);

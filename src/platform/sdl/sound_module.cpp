@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -138,13 +139,42 @@ void CloseAudio()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// Frames read from the rendering at once: one read for this many chunks of the mixer
+// (a read per chunk was half of the audio thread's time besides its own wake-ups).
+const size_t kAheadFrames = 16384;
+
 // A song: its rendering and where the mixer is in it. The mixer reads it on the audio
-// thread through the music hook, which is set only while the song plays.
+// thread through the music hook, which is set only while the song plays. What was read
+// ahead of the mixer stays valid: a rendering only grows, and frames once written never
+// change.
 struct Song {
     std::shared_ptr<tessvan_music::Track> track;
     uint64_t pos = 0;
     std::atomic<bool> ended{false};
+    std::vector<int16_t> ahead = std::vector<int16_t>(kAheadFrames * 2);
+    uint64_t aheadFrom = 0;
+    size_t aheadCount = 0;
 };
+
+// Copies up to `frames` stereo frames of the song from where the mixer is; returns how
+// many (fewer at the end, or where the rendering has not got to yet).
+size_t CopyAhead(Song* song, int16_t* out, size_t frames)
+{
+    size_t got = 0;
+    while (got < frames) {
+        if (song->pos < song->aheadFrom || song->pos >= song->aheadFrom + song->aheadCount) {
+            song->aheadFrom = song->pos;
+            song->aheadCount = song->track->Read(song->pos, song->ahead.data(), kAheadFrames);
+            if (song->aheadCount == 0)
+                break;
+        }
+        const size_t n = std::min<size_t>(frames - got, size_t(song->aheadFrom + song->aheadCount - song->pos));
+        std::memcpy(out + got * 2, song->ahead.data() + (song->pos - song->aheadFrom) * 2, n * 4);
+        got += n;
+        song->pos += n;
+    }
+    return got;
+}
 
 
 void SDLCALL MixSong(void* data, Uint8* stream, int len)
@@ -154,11 +184,11 @@ void SDLCALL MixSong(void* data, Uint8* stream, int len)
     const size_t frames = size_t(len) / size_t(g_bytesPerFrame);
     size_t got = 0;
     if (channels == 2) {
-        got = song->track->Read(song->pos, reinterpret_cast<int16_t*>(stream), frames);
+        got = CopyAhead(song, reinterpret_cast<int16_t*>(stream), frames);
     } else {
         if (g_readBuffer.size() < frames * 2)
             g_readBuffer.resize(frames * 2);
-        got = song->track->Read(song->pos, g_readBuffer.data(), frames);
+        got = CopyAhead(song, g_readBuffer.data(), frames);
         auto* out = reinterpret_cast<int16_t*>(stream);
         for (size_t i = 0; i < got; ++i) {
             const int16_t l = g_readBuffer[2 * i], r = g_readBuffer[2 * i + 1];
@@ -174,7 +204,6 @@ void SDLCALL MixSong(void* data, Uint8* stream, int len)
     }
     // Silence past the end, or where the rendering has not got to yet (it stays ahead).
     std::memset(stream + got * size_t(g_bytesPerFrame), 0, (frames - got) * size_t(g_bytesPerFrame));
-    song->pos += got;
     if (!song->ended.load(std::memory_order_relaxed) && song->track->Complete() &&
         song->pos >= song->track->Available()) {
         song->ended.store(true, std::memory_order_release);

@@ -206,12 +206,12 @@ void Audio::Shutdown()
         m_sdl->haltAll();
         for (auto& [id, dev] : m_devices)
             FreeSong(dev.music);
-        m_sdl->freeEffect(m_effect);
+        FreeKeptEffects();
         m_sdl->freeEffect(m_chime);
         m_sdl->closeAudio();
     }
     m_devices.clear();
-    m_effect = nullptr;
+    m_effects.clear();
     m_chime = nullptr;
     m_nextId = 1;
     m_mixerDevice = 0;

@@ -212,6 +212,8 @@ private:
     enum class Init { NotTried, Ready, Unavailable };
 
     void StopEffect();
+    TessvanEffect* KeptEffect(const std::string& path);
+    void FreeKeptEffects();
     void WaitForEffect(const TessvanEffect* effect);
     TessvanEffect* MakeChime();
 
@@ -246,7 +248,16 @@ private:
     std::string m_sparePath;
     bool m_spareComing = false;
     int m_rate = kSampleRate;
-    TessvanEffect* m_effect = nullptr; // the loaded file on the effect channel (owned)
+    // Effect files loaded once and kept while they stay as they were (same size and
+    // time): a ball eaten every few steps would otherwise read and convert its WAV
+    // each time, on the window thread. The first is the one used last.
+    struct KeptChunk {
+        std::string path;
+        int64_t size = 0;
+        int64_t mtimeNs = 0;
+        TessvanEffect* chunk = nullptr;
+    };
+    std::vector<KeptChunk> m_effects;
     TessvanEffect* m_chime = nullptr;  // the default sound
     std::map<MCIDEVICEID, MusicDevice> m_devices;
     MCIDEVICEID m_nextId = 1;

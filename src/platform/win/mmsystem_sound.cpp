@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace platform::audio {
 
 // The default sound: a soft two-tone chime of 150 ms, made as a WAV in memory so the
@@ -63,10 +65,43 @@ TessvanEffect* Audio::MakeChime()
 void Audio::StopEffect()
 {
     m_sdl->haltEffect();
-    if (m_effect) {
-        m_sdl->freeEffect(m_effect);
-        m_effect = nullptr;
+}
+
+// The effect in the file at path: kept from an earlier play while the file is unchanged,
+// else loaded (null when it cannot be). Called with the effect channel halted.
+TessvanEffect* Audio::KeptEffect(const std::string& path)
+{
+    // At most this many files are kept; the game plays four.
+    const size_t kKept = 8;
+    struct stat st {};
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    const int64_t mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    auto it = std::find_if(m_effects.begin(), m_effects.end(), [&](const KeptChunk& e) { return e.path == path; });
+    if (it != m_effects.end()) {
+        if (known && it->size == int64_t(st.st_size) && it->mtimeNs == mtimeNs) {
+            std::rotate(m_effects.begin(), it, it + 1);
+            return m_effects.front().chunk;
+        }
+        m_sdl->freeEffect(it->chunk);
+        m_effects.erase(it);
     }
+    TessvanEffect* chunk = m_sdl->loadEffect(path.c_str());
+    if (!chunk)
+        return nullptr;
+    if (m_effects.size() >= kKept) {
+        m_sdl->freeEffect(m_effects.back().chunk);
+        m_effects.pop_back();
+    }
+    // A file that could not be looked at is loaded again the next time.
+    m_effects.insert(m_effects.begin(), {path, known ? int64_t(st.st_size) : -1, known ? mtimeNs : -1, chunk});
+    return chunk;
+}
+
+void Audio::FreeKeptEffects()
+{
+    for (KeptChunk& e : m_effects)
+        m_sdl->freeEffect(e.chunk);
+    m_effects.clear();
 }
 
 // SND_SYNC: waits for the sound's end in real time, bounded by its length.
@@ -115,14 +150,12 @@ BOOL Audio::PlaySound(LPCSTR name, UINT flags)
     if ((flags & SND_NOSTOP) && m_sdl->effectPlaying())
         return FALSE;
     StopEffect();
-    TessvanEffect* chunk = m_sdl->loadEffect(ToNativePath(name).c_str());
+    TessvanEffect* chunk = KeptEffect(ToNativePath(name));
     BOOL found = chunk != nullptr;
     if (!chunk) {
         if ((flags & SND_NODEFAULT) || !m_chime)
             return FALSE;
         chunk = m_chime;
-    } else {
-        m_effect = chunk;
     }
     // Looping needs SND_ASYNC; a looping sound that blocked would never return.
     bool async = flags & SND_ASYNC;
