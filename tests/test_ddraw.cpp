@@ -595,4 +595,147 @@ TEST_F(PrimarySurfaceTest, LostPrimaryShowsNothingUntilRestored)
     EXPECT_EQ(g_window.shows, 1);
 }
 
+
+// A frame composed the game's way (the whole of a kept picture copied, then sprites) is
+// presented with what changed since the frame before it: the tiles written since (the
+// last frame's sprites undone, the new ones), in the coordinates of the block shown.
+struct ChangesWindow {
+    HWND hwnd = reinterpret_cast<HWND>(0x5678);
+    int shows = 0;
+    platform::ShownChanges last;
+    std::vector<RECT> rects;
+};
+ChangesWindow g_changes;
+
+bool ChangesClientArea(HWND hwnd, POINT* origin, SIZE* size)
+{
+    if (hwnd != g_changes.hwnd)
+        return false;
+    *origin = POINT{100, 50};
+    *size = SIZE{40, 24};
+    return true;
+}
+
+void ChangesShowPixels(HWND, int, int, int, int, const uint32_t*, int)
+{
+    ADD_FAILURE() << "a one-to-one present went without what changed";
+}
+
+void ChangesShowChangedPixels(HWND, int, int, int, int, const uint32_t*, int, const platform::ShownChanges& changes)
+{
+    ++g_changes.shows;
+    g_changes.last = changes;
+    g_changes.rects.assign(changes.rects, changes.rects + changes.count);
+    g_changes.last.rects = nullptr;
+}
+
+class ChangedPresentTest : public DirectDrawTest {
+protected:
+    void SetUp() override
+    {
+        DirectDrawTest::SetUp();
+        g_changes = ChangesWindow();
+        platform::SetWindowBridge(ChangesClientArea, ChangesShowPixels, ChangesShowChangedPixels);
+        platform::SetScreenSizeHook(ScreenOf800x600);
+        DDSURFACEDESC desc = PrimaryDesc();
+        ASSERT_EQ(m_dd->CreateSurface(&desc, &m_primary, nullptr), DD_OK);
+        m_surfaces.push_back(m_primary);
+        IDirectDrawClipper* clipper = nullptr;
+        ASSERT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+        EXPECT_EQ(clipper->SetHWnd(0, g_changes.hwnd), DD_OK);
+        EXPECT_EQ(m_primary->SetClipper(clipper), DD_OK);
+        clipper->Release();
+        m_kept = Offscreen(40, 24);
+        FillWith(m_kept, 0x123456);
+        m_back = Offscreen(40, 24);
+        m_sprite = Offscreen(4, 4);
+        FillWith(m_sprite, 0xABCDEF);
+    }
+    void TearDown() override
+    {
+        platform::SetWindowBridge(nullptr, nullptr);
+        platform::SetScreenSizeHook(nullptr);
+        DirectDrawTest::TearDown();
+    }
+    // The kept picture, then the sprite with its top-left corner at (x, y); shown with
+    // the back surface's top-left corner at screen position `at`.
+    void Frame(int x, int y, POINT at = POINT{100, 50})
+    {
+        ASSERT_EQ(m_back->Blt(nullptr, m_kept, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        RECT box{x, y, x + 4, y + 4};
+        ASSERT_EQ(m_back->Blt(&box, m_sprite, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        Show(at);
+    }
+    void Show(POINT at = POINT{100, 50})
+    {
+        RECT screen{at.x, at.y, at.x + 40, at.y + 24};
+        ASSERT_EQ(m_primary->Blt(&screen, m_back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    }
+    static std::vector<std::array<LONG, 4>> Rects()
+    {
+        std::vector<std::array<LONG, 4>> out;
+        for (const RECT& r : g_changes.rects)
+            out.push_back({r.left, r.top, r.right, r.bottom});
+        return out;
+    }
+
+    IDirectDrawSurface* m_primary = nullptr;
+    IDirectDrawSurface* m_kept = nullptr;
+    IDirectDrawSurface* m_back = nullptr;
+    IDirectDrawSurface* m_sprite = nullptr;
+};
+
+TEST_F(ChangedPresentTest, AFrameTellsTheTilesChangedSinceTheFrameBefore)
+{
+    using List = std::vector<std::array<LONG, 4>>;
+    Frame(9, 9);
+    EXPECT_EQ(g_changes.last.since, 0u) << "the first frame is shown whole";
+    uint64_t before = g_changes.last.picture;
+    EXPECT_NE(before, 0u);
+
+    // The sprite moved: where it was and where it is, one 8 x 8 tile each here.
+    Frame(25, 9);
+    EXPECT_EQ(g_changes.last.since, before);
+    EXPECT_EQ(Rects(), (List{{8, 8, 16, 16}, {24, 8, 32, 16}}));
+    before = g_changes.last.picture;
+
+    // Across a tile row: the runs right under one another join.
+    Frame(26, 14);
+    EXPECT_EQ(Rects(), (List{{24, 8, 32, 24}}));
+
+    // The same pixels again: nothing changed.
+    before = g_changes.last.picture;
+    Show();
+    EXPECT_EQ(g_changes.last.since, before);
+    EXPECT_TRUE(Rects().empty());
+
+    // The kept picture itself changed: anything may have, the frame goes whole.
+    RECT corner{0, 0, 2, 2};
+    ASSERT_EQ(m_kept->Blt(&corner, m_sprite, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    Frame(26, 14);
+    EXPECT_EQ(g_changes.last.since, 0u);
+
+    // A strip of it drawn over the frame, as a wipe does: that strip alone.
+    RECT strip{10, 0, 12, 24};
+    ASSERT_EQ(m_back->Blt(&strip, m_kept, &strip, DDBLT_WAIT, nullptr), DD_OK);
+    Show();
+    EXPECT_EQ(Rects(), (List{{8, 0, 16, 24}}));
+
+    Frame(26, 14);
+    // Shown elsewhere: whole again.
+    Frame(26, 14, POINT{96, 50});
+    EXPECT_EQ(g_changes.last.since, 0u);
+}
+
+// Part of the frame lies left of the client area: the rectangles are in the block shown.
+TEST_F(ChangedPresentTest, TheChangesOfAFramePartlyOutsideAreInTheShownBlock)
+{
+    using List = std::vector<std::array<LONG, 4>>;
+    const POINT at{94, 50}; // 6 pixels left of the client area
+    Frame(9, 9, at);
+    Frame(1, 1, at);
+    // Tiles [8, 16) and [0, 8) of the frame: shown from frame x 6 on.
+    EXPECT_EQ(Rects(), (List{{0, 0, 2, 8}, {2, 8, 10, 16}}));
+}
+
 } // namespace

@@ -101,36 +101,40 @@ TEST(ScreenMode, EveryBoardPixelIsAWholeSquareOfScreenPixels)
     }
 }
 
-// A scaled window is sent only what changed since the frame before: after every step,
-// a pass of the tail through the picture and a change of factor, the screen still shows
-// the whole board exactly.
-TEST(ScreenMode, AScaledWindowShowsEveryStepWholeThoughOnlyChangesAreSent)
+// A window is sent only what changed since the frame before: after every step, a pass
+// of the tail through the picture and a change of factor, the screen still shows the
+// whole board exactly, at 1x as when scaled.
+TEST(ScreenMode, AWindowShowsEveryStepWholeThoughOnlyChangesAreSent)
 {
-    ShownGame g;
-    CTessvanView* v = g.v;
-    platform::SetWindowZoom(g.h->frame, 3);
-    g.h->Pump();
-    g.h->Command(ID_FILE_NEW);
-    auto showsBoard = [&](int k) {
-        std::vector<uint32_t> shot;
-        int w = 0, h = 0;
-        return platform::test::GrabScreen(v, &shot, &w, &h) && ShowsBoardScaled(v->m_pBack, shot, w, h, k, POINT{0, 0});
-    };
-    for (int i = 0; i < 12; i++) {
-        SCOPED_TRACE(i);
+    for (int zoom : {3, 1}) {
+        SCOPED_TRACE(zoom);
+        ShownGame g;
+        CTessvanView* v = g.v;
+        platform::SetWindowZoom(g.h->frame, zoom);
+        g.h->Pump();
+        g.h->Command(ID_FILE_NEW);
+        auto showsBoard = [&](int k) {
+            std::vector<uint32_t> shot;
+            int w = 0, h = 0;
+            return platform::test::GrabScreen(v, &shot, &w, &h) &&
+                   ShowsBoardScaled(v->m_pBack, shot, w, h, k, POINT{0, 0});
+        };
+        for (int i = 0; i < 12; i++) {
+            SCOPED_TRACE(i);
+            g.h->clock.Advance(1000);
+            v->OnTimer(1);
+            ASSERT_TRUE(showsBoard(zoom));
+        }
+        // The same frame again sends nothing and shows the same.
+        v->Present();
+        EXPECT_TRUE(showsBoard(zoom));
+        // Another factor: a new scaled copy, shown whole at the next present.
+        platform::SetWindowZoom(g.h->frame, 2);
+        g.h->Pump();
         g.h->clock.Advance(1000);
         v->OnTimer(1);
-        ASSERT_TRUE(showsBoard(3));
+        EXPECT_TRUE(showsBoard(2));
     }
-    // The same frame again sends nothing and shows the same.
-    v->Present();
-    EXPECT_TRUE(showsBoard(3));
-    // Another factor: a new scaled copy, shown whole at the next present.
-    platform::SetWindowZoom(g.h->frame, 2);
-    g.h->Pump();
-    g.h->clock.Advance(1000);
-    v->OnTimer(1);
-    EXPECT_TRUE(showsBoard(2));
 }
 
 TEST(ScreenMode, FullscreenBoxesTheBoardOnBlackAndComesBackAsItWas)

@@ -15,7 +15,6 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -33,14 +32,18 @@ namespace {
 struct AfxViewState {
     QImage pixels;
     QImage opaque;
-    QRect rect;              // in board pixels
+    QRect block;             // the block handed over, in board pixels
+    QRect rect;              // the union of the parts being shown
     QRect shown;             // where it shows, in the widget's own coordinates
-    // A scaled window shows only the parts of a block that changed: the board as the
-    // scaled copy holds it (one pixel per board pixel), the copy it was made for, and
-    // the parts being shown (in board pixels; rect is their union).
-    std::vector<uint32_t> board;
-    int boardGeneration = -1;
-    std::vector<QRect> parts;
+    // Only the parts of a block that changed are shown again, when the display tells
+    // what changed since the picture the window shows: that picture's number (0: none
+    // known) and what it was shown with. A new scaled copy, another place or factor,
+    // an expose or a hidden window show the next block whole.
+    uint64_t picture = 0;
+    int pictureGeneration = -1;
+    QPoint pictureOrigin;
+    int pictureScale = 0;
+    std::vector<QRect> parts; // in board pixels
     QRegion shownRegion;
     bool presenting = false; // inside PresentNow's synchronous repaint
     bool repaintAfterPaint = false; // a repaint was asked for during the paint message
@@ -72,12 +75,41 @@ public:
     // Shows a block of pixels in the client area now, also during a blocking pause.
     // The block lies in the client area: the display has clipped it.
     // The block is in board pixels; the window shows it at its factor.
-    void PresentNow(const QRect& rect, const uint32_t* pixels, int pitchPixels)
+    // Told what changed since an earlier picture, only that is shown when the window
+    // still shows that picture.
+    void PresentNow(const QRect& rect, const uint32_t* pixels, int pitchPixels,
+                    const platform::ShownChanges* changes = nullptr)
     {
         AfxWindowImpl* impl = m_view->m_pImpl.get();
         // A hidden window shows nothing; its paint message presents again once shown.
-        if (!impl->painter && !isVisible())
+        if (!impl->painter && !isVisible()) {
+            m_state.picture = 0;
             return;
+        }
+        const bool follows = changes && changes->since != 0 && changes->since == m_state.picture &&
+                             !impl->painter && m_state.block == rect &&
+                             m_state.pictureGeneration == impl->scaledGeneration &&
+                             m_state.pictureOrigin == impl->boardOrigin && m_state.pictureScale == impl->boardScale &&
+                             QRect(QPoint(0, 0), impl->boardSize).contains(rect);
+        m_state.picture = changes ? changes->picture : 0;
+        m_state.pictureGeneration = impl->scaledGeneration;
+        m_state.pictureOrigin = impl->boardOrigin;
+        m_state.pictureScale = impl->boardScale;
+        m_state.block = rect;
+        m_state.parts.clear();
+        if (follows) {
+            for (int i = 0; i < changes->count; ++i) {
+                const RECT& r = changes->rects[i];
+                const QRect part = QRect(rect.left() + r.left, rect.top() + r.top, r.right - r.left, r.bottom - r.top)
+                                       .intersected(rect);
+                if (!part.isEmpty())
+                    m_state.parts.push_back(part);
+            }
+            if (m_state.parts.empty())
+                return; // nothing new to show
+        } else {
+            m_state.parts.push_back(rect);
+        }
         if (impl->scaledBoard.isNull()) {
             const qsizetype bytesPerLine = (qsizetype)pitchPixels * (qsizetype)sizeof(uint32_t);
             QImage& block = m_state.pixels;
@@ -85,13 +117,8 @@ public:
                 block.bytesPerLine() != bytesPerLine)
                 block = QImage(reinterpret_cast<const uchar*>(pixels), rect.width(), rect.height(), bytesPerLine,
                                QImage::Format_RGB32); // read through constBits() only: never copied
-            m_state.parts.assign(1, rect);
         } else {
-            // Scaled into the window's own copy, which lives as long as the factor does:
-            // only what changed since it was last shown, unless the window repaints.
-            ChangedParts(rect, pixels, pitchPixels, impl->painter != nullptr);
-            if (m_state.parts.empty())
-                return; // nothing new to show
+            // Scaled into the window's own copy, which lives as long as the factor does.
             const int k = impl->boardScale;
             QImage& scaled = impl->scaledBoard;
             const int pitch = (int)(scaled.bytesPerLine() / (qsizetype)sizeof(uint32_t));
@@ -146,7 +173,7 @@ protected:
             DrawPresented(painter);
             // Only new pixels are shown here; a part that was waiting for a real
             // repaint still gets its paint message afterwards.
-            if (!m_state.shownRegion.contains(event->rect()))
+            if (!(event->region() - m_state.shownRegion).isEmpty())
                 QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
             return;
         }
@@ -188,16 +215,21 @@ private:
         if (impl->scaledBoard.isNull()) {
             // One board pixel to one screen pixel: straight from the display's surface
             // where the window keeps no alpha channel.
-            const QPoint at = m_state.rect.topLeft() + impl->boardOrigin;
-            if (!KeepsAlpha(painter)) {
-                painter.drawImage(at, m_state.pixels);
-                return;
-            }
+            const bool keepsAlpha = KeepsAlpha(painter);
             const QImage& block = m_state.pixels;
-            platform::OpaqueImage(reinterpret_cast<const uint32_t*>(block.constBits()),
-                                  (int)(block.bytesPerLine() / (qsizetype)sizeof(uint32_t)), block.width(),
-                                  block.height(), &m_state.opaque);
-            painter.drawImage(at, m_state.opaque);
+            const int pitch = (int)(block.bytesPerLine() / (qsizetype)sizeof(uint32_t));
+            for (const QRect& part : m_state.parts) {
+                const QPoint at = part.topLeft() + impl->boardOrigin;
+                const QRect source = part.translated(-m_state.block.topLeft());
+                if (!keepsAlpha) {
+                    painter.drawImage(at, block, source);
+                    continue;
+                }
+                platform::OpaqueImage(reinterpret_cast<const uint32_t*>(block.constBits()) +
+                                          (ptrdiff_t)source.top() * pitch + source.left(),
+                                      pitch, source.width(), source.height(), &m_state.opaque);
+                painter.drawImage(at, m_state.opaque);
+            }
             return;
         }
         // The scaled copy, drawn in device pixels one to one: left to the painter's own
@@ -218,70 +250,6 @@ private:
         painter.setWorldTransform(widgetTransform);
     }
 
-    // The parts of a block (in board pixels) that differ from what the scaled copy
-    // holds, band by band of kBand rows, each from its first to its last changed
-    // column; the kept board takes them on. The whole block when the copy is new or
-    // the window repaints (an expose, or a paint message of the program's own).
-    void ChangedParts(const QRect& rect, const uint32_t* pixels, int pitchPixels, bool whole)
-    {
-        static const int kBand = 10;  // one row of the game's cells
-        static const int kBlock = 16; // pixels compared at once
-        const AfxWindowImpl* impl = m_view->m_pImpl.get();
-        const int boardW = impl->boardSize.width(), boardH = impl->boardSize.height();
-        std::vector<uint32_t>& board = m_state.board;
-        m_state.parts.clear();
-        if (m_state.boardGeneration != impl->scaledGeneration || board.size() != (size_t)boardW * boardH) {
-            board.assign((size_t)boardW * boardH, 0);
-            m_state.boardGeneration = impl->scaledGeneration;
-            whole = true;
-        }
-        const QRect inside = rect.intersected(QRect(0, 0, boardW, boardH));
-        if (whole || inside != rect) {
-            for (int y = inside.top(); y <= inside.bottom(); ++y)
-                std::memcpy(&board[(size_t)y * boardW + inside.left()],
-                            pixels + (ptrdiff_t)(y - rect.top()) * pitchPixels + (inside.left() - rect.left()),
-                            (size_t)inside.width() * sizeof(uint32_t));
-            m_state.parts.push_back(rect);
-            return;
-        }
-        for (int top = rect.top(); top <= rect.bottom(); top += kBand) {
-            const int bottom = std::min(rect.bottom(), top + kBand - 1);
-            int first = INT_MAX, last = -1;
-            for (int y = top; y <= bottom; ++y) {
-                const uint32_t* row = pixels + (ptrdiff_t)(y - rect.top()) * pitchPixels;
-                uint32_t* kept = &board[(size_t)y * boardW + rect.left()];
-                const int w = rect.width();
-                if (std::memcmp(row, kept, (size_t)w * sizeof(uint32_t)) == 0)
-                    continue;
-                // The first and last block of kBlock pixels that changed.
-                const int blocks = (w + kBlock - 1) / kBlock;
-                auto differs = [&](int b) {
-                    const int x = b * kBlock, n = std::min(kBlock, w - x);
-                    return std::memcmp(row + x, kept + x, (size_t)n * sizeof(uint32_t)) != 0;
-                };
-                int l = 0, r = blocks - 1;
-                while (!differs(l))
-                    ++l;
-                while (!differs(r))
-                    --r;
-                const int from = l * kBlock, to = std::min(w, (r + 1) * kBlock);
-                std::memcpy(kept + from, row + from, (size_t)(to - from) * sizeof(uint32_t));
-                first = std::min(first, from);
-                last = std::max(last, to - 1);
-            }
-            if (last < 0)
-                continue;
-            const QRect part(rect.left() + first, top, last - first + 1, bottom - top + 1);
-            // A part right under one it overlaps joins it: fewer, larger blocks to draw.
-            QRect* above = m_state.parts.empty() ? nullptr : &m_state.parts.back();
-            if (above && above->bottom() + 1 == part.top() && above->left() <= part.right() &&
-                part.left() <= above->right())
-                *above = above->united(part);
-            else
-                m_state.parts.push_back(part);
-        }
-    }
-
     void RepaintOnExpose(const QRect& dirty)
     {
         AfxWindowImpl* impl = m_view->m_pImpl.get();
@@ -290,6 +258,7 @@ private:
             return;
         QPainter painter(this);
         painter.fillRect(dirty, Qt::black); // also the border round a scaled board
+        m_state.picture = 0; // shown whole, if at all
         impl->painter = &painter;
         m_view->DispatchWindowMessage(WM_PAINT, 0, 0);
         impl->painter = nullptr;
@@ -334,11 +303,18 @@ void ViewShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32
         widget->PresentNow(QRect(x, y, width, height), pixels, pitchPixels);
 }
 
+void ViewShowChangedPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels,
+                           const platform::ShownChanges& changes)
+{
+    if (auto* widget = dynamic_cast<ViewWidget*>(WidgetOf(CWnd::FromHandle(hWnd))))
+        widget->PresentNow(QRect(x, y, width, height), pixels, pitchPixels, &changes);
+}
+
 } // namespace
 
 void RegisterWindowBridge()
 {
-    platform::SetWindowBridge(ViewClientArea, ViewShowPixels);
+    platform::SetWindowBridge(ViewClientArea, ViewShowPixels, ViewShowChangedPixels);
 }
 
 } // namespace afx

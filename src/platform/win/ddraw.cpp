@@ -54,6 +54,7 @@ struct Box {
     int64_t Width() const { return right - left; }
     int64_t Height() const { return bottom - top; }
     bool Empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Box&) const = default;
 };
 
 Box ToBox(const RECT& r)
@@ -261,7 +262,8 @@ public:
     Surface(uint32_t* pixels, int width, int height, DWORD caps, bool primary)
         : m_pixels(pixels), m_width(width), m_height(height), m_caps(caps), m_primary(primary),
           m_stamp(++g_lastStamp), m_tileColumns((width + kTileSide - 1) >> kTileShift),
-          m_tileRows((height + kTileSide - 1) >> kTileShift)
+          m_tileRows((height + kTileSide - 1) >> kTileShift), m_tileWords((m_tileColumns + 63) / 64),
+          m_fresh((size_t)m_tileWords * m_tileRows, 0)
     {
     }
     ~Surface() override
@@ -406,15 +408,19 @@ private:
     {
         Changed();
         m_copyOf = 0;
+        m_freshAll = true;
     }
     // The pixels inside `box` were written (a box inside the surface or empty).
     void Written(const Box& box)
     {
         Changed();
-        if (m_copyOf != 0 && !box.Empty())
-            MarkTiles(box);
+        if (box.Empty())
+            return;
+        if (m_copyOf != 0)
+            MarkTiles(m_tiles, box);
+        MarkTiles(m_fresh, box);
     }
-    void MarkTiles(const Box& box);
+    void MarkTiles(std::vector<uint64_t>& tiles, const Box& box) const;
     // Past half the tiles, one whole copy costs less than copying them tile row by row.
     bool MostTilesMarked() const
     {
@@ -427,7 +433,9 @@ private:
     // while a device context may be drawing on them unseen.
     bool Settled() const { return m_dc == nullptr; }
     HRESULT CopyWhole(const Surface& src);
-    HRESULT BltToWindow(HWND hWnd, const Box& dst, const Surface& src, const Box& srcBox, bool keyed);
+    HRESULT BltToWindow(HWND hWnd, const Box& dst, Surface& src, const Box& srcBox, bool keyed);
+    platform::ShownChanges ShowingChanges(HWND hWnd, const Box& dst, const Box& visible, Surface& src,
+                                          const Box& srcBox);
     static void Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels, int srcPitch, const Box& srcBox,
                      bool keyed, uint32_t key, uint32_t* out, int outPitch, std::vector<int>& xTable);
 
@@ -460,8 +468,24 @@ private:
     uint64_t m_copyOf = 0;
     int m_tileColumns;
     int m_tileRows;
-    int m_tileWords = 0;
+    int m_tileWords;
     std::vector<uint64_t> m_tiles;
+    // The tiles written since this surface was last shown in a window, as the picture
+    // with number m_freshSince (0: never); all of them once unknown writes happened.
+    std::vector<uint64_t> m_fresh;
+    bool m_freshAll = true;
+    uint64_t m_freshSince = 0;
+
+    // A primary surface's last one-to-one present to a window: the picture's number and
+    // where it went. The next picture of the same source in the same place differs from
+    // it only in the source's fresh tiles.
+    struct Shown {
+        uint64_t picture = 0;
+        HWND wnd = nullptr;
+        Box dst{}, visible{}, srcBox{};
+    };
+    Shown m_shown;
+    std::vector<RECT> m_changedRects;
 };
 
 // Bits first..last (0..63) of a word.
@@ -470,7 +494,7 @@ inline uint64_t BitRange(int first, int last)
     return (~0ull >> (63 - last)) & (~0ull << first);
 }
 
-void Surface::MarkTiles(const Box& box)
+void Surface::MarkTiles(std::vector<uint64_t>& tiles, const Box& box) const
 {
     const int c0 = (int)(box.left >> kTileShift), c1 = (int)((box.right - 1) >> kTileShift);
     const int r0 = (int)(box.top >> kTileShift), r1 = (int)((box.bottom - 1) >> kTileShift);
@@ -478,11 +502,11 @@ void Surface::MarkTiles(const Box& box)
     if (w0 == w1) { // a sprite: the same bits in a row or two of tiles
         const uint64_t bits = BitRange(c0 & 63, c1 & 63);
         for (int r = r0; r <= r1; ++r)
-            m_tiles[(size_t)r * m_tileWords + w0] |= bits;
+            tiles[(size_t)r * m_tileWords + w0] |= bits;
         return;
     }
     for (int r = r0; r <= r1; ++r) {
-        uint64_t* words = &m_tiles[(size_t)r * m_tileWords];
+        uint64_t* words = &tiles[(size_t)r * m_tileWords];
         for (int w = w0; w <= w1; ++w)
             words[w] |= BitRange(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
     }
@@ -500,6 +524,7 @@ HRESULT Surface::CopyWhole(const Surface& src)
             for (int w = 0; w < m_tileWords; ++w) {
                 uint64_t bits = words[w];
                 words[w] = 0;
+                m_fresh[(size_t)r * m_tileWords + w] |= bits;
                 // Each run of marked tiles is copied as one block.
                 while (bits) {
                     const int first = __builtin_ctzll(bits);
@@ -515,8 +540,8 @@ HRESULT Surface::CopyWhole(const Surface& src)
         }
     } else {
         BltCopy(src.m_pixels, src.m_width, m_pixels, m_width, m_width, m_height);
-        m_tileWords = (m_tileColumns + 63) / 64;
         m_tiles.assign((size_t)m_tileWords * m_tileRows, 0);
+        m_freshAll = true;
     }
     Changed();
     // With a context out, what it draws next is not seen until it is released.
@@ -640,7 +665,7 @@ HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcR
 
 // The primary surface stands for the screen; with a window on its clipper the
 // destination is in screen coordinates and only the window's client area is drawn.
-HRESULT Surface::BltToWindow(HWND hWnd, const Box& dst, const Surface& src, const Box& srcBox, bool keyed)
+HRESULT Surface::BltToWindow(HWND hWnd, const Box& dst, Surface& src, const Box& srcBox, bool keyed)
 {
     POINT origin{};
     SIZE size{};
@@ -662,13 +687,72 @@ HRESULT Surface::BltToWindow(HWND hWnd, const Box& dst, const Surface& src, cons
         // One to one: the window takes the pixels straight from the source.
         const uint32_t* first = src.m_pixels + (srcBox.top + visible.top - dst.top) * src.m_width +
                                 (srcBox.left + visible.left - dst.left);
-        platform::WindowShowPixels(hWnd, x, y, width, height, first, src.m_width);
+        const platform::ShownChanges changes = ShowingChanges(hWnd, dst, visible, src, srcBox);
+        platform::WindowShowChangedPixels(hWnd, x, y, width, height, first, src.m_width, changes);
         return DD_OK;
     }
+    m_shown.picture = 0;
     m_staging.resize((size_t)width * height);
     Draw(dst, visible, src.m_pixels, src.m_width, srcBox, false, 0, m_staging.data(), width, m_xTable);
     platform::WindowShowPixels(hWnd, x, y, width, height, m_staging.data(), width);
     return DD_OK;
+}
+
+// A new number for the picture about to be shown one to one, and what changed since the
+// last one when that was the same source in the same place: the tiles written on the
+// source since, as runs of tiles row by row (a run right under one just like it joins
+// it), in the coordinates of the block shown.
+platform::ShownChanges Surface::ShowingChanges(HWND hWnd, const Box& dst, const Box& visible, Surface& src,
+                                               const Box& srcBox)
+{
+    platform::ShownChanges changes;
+    changes.picture = ++g_lastStamp;
+    if (m_shown.picture != 0 && src.m_freshSince == m_shown.picture && !src.m_freshAll && src.Settled() &&
+        m_shown.wnd == hWnd && m_shown.dst == dst && m_shown.visible == visible && m_shown.srcBox == srcBox) {
+        // Source pixel (sx, sy) is at (sx - dx, sy - dy) in the block.
+        const int64_t dx = srcBox.left + visible.left - dst.left, dy = srcBox.top + visible.top - dst.top;
+        const int64_t width = visible.Width(), height = visible.Height();
+        m_changedRects.clear();
+        for (int r = 0; r < src.m_tileRows; ++r) {
+            const int64_t top = std::max<int64_t>(((int64_t)r << kTileShift) - dy, 0);
+            const int64_t bottom =
+                std::min<int64_t>(std::min<int64_t>((int64_t)(r + 1) << kTileShift, src.m_height) - dy, height);
+            for (int w = 0; w < src.m_tileWords && top < bottom; ++w) {
+                uint64_t bits = src.m_fresh[(size_t)r * src.m_tileWords + w];
+                while (bits) {
+                    const int first = __builtin_ctzll(bits);
+                    const uint64_t from = bits >> first;
+                    const int count = ~from == 0 ? 64 - first : __builtin_ctzll(~from);
+                    bits = first + count >= 64 ? 0 : bits & ~(((1ull << count) - 1) << first);
+                    const int64_t left = std::max<int64_t>(((int64_t)(w * 64 + first) << kTileShift) - dx, 0);
+                    const int64_t right = std::min<int64_t>(
+                        std::min<int64_t>((int64_t)(w * 64 + first + count) << kTileShift, src.m_width) - dx, width);
+                    if (left >= right)
+                        continue;
+                    auto above = std::find_if(m_changedRects.begin(), m_changedRects.end(), [&](const RECT& a) {
+                        return a.left == left && a.right == right && a.bottom == top;
+                    });
+                    if (above != m_changedRects.end())
+                        above->bottom = (LONG)bottom;
+                    else
+                        m_changedRects.push_back(RECT{(LONG)left, (LONG)top, (LONG)right, (LONG)bottom});
+                }
+            }
+        }
+        changes.since = m_shown.picture;
+        changes.rects = m_changedRects.data();
+        changes.count = (int)m_changedRects.size();
+    }
+    m_shown.picture = changes.picture;
+    m_shown.wnd = hWnd;
+    m_shown.dst = dst;
+    m_shown.visible = visible;
+    m_shown.srcBox = srcBox;
+    // From here on the source counts what is written on it anew.
+    std::fill(src.m_fresh.begin(), src.m_fresh.end(), 0);
+    src.m_freshAll = !src.Settled();
+    src.m_freshSince = changes.picture;
+    return changes;
 }
 
 // Fills `visible` (a part of `dst`, written at `out`) with srcBox scaled onto dst.
