@@ -122,6 +122,9 @@ int main(int argc, char** argv)
     // The music is heard through the disk driver: its file grows in real time.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", kDiskAudioFile, 1);
+    // A file left by an earlier run would be taken for this one's until the device opens
+    // and starts it again from nothing.
+    std::filesystem::remove(kDiskAudioFile);
     if (argc > 1 && strcmp(argv[1], "--latency") == 0) {
         MeasureLatency(argc > 2 ? atoi(argv[2]) : 5);
         return 0;
