@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Composing a frame with creatures of several lengths and making a whole game step with
-// a 100-segment creature and 300 wall cells, against a plain memcpy of one board-sized
-// frame measured in the same run.
+// Composing a frame with creatures of several lengths (that of 1000 segments also against
+// its bare work, BM_BareFrameWork) and making a whole game step with a 100-segment
+// creature and 300 wall cells, against a plain memcpy of one board-sized frame measured
+// in the same run.
 #include "Baseline.h"
 #include "BenchView.h"
 #include "Board.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -132,15 +134,59 @@ Game& TheGame()
 
 BENCHMARK(BM_MemcpyBoardFrame);
 
+// The bare work of a frame, written as plainly as it can be and built with the same
+// flags: one copy of the board, then one 10 x 10 ball per segment drawn through its mask
+// (the board's pixel kept where the ball is transparent), at the cells a creature of
+// that length covers. ComposeFrame of the same length is reported against it.
+double g_bareFrameNs[1001] = {};
+
+void BM_BareFrameWork(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    std::vector<uint32_t> board((size_t)kBoardWidth * kBoardHeight, 0x102030), frame(board.size());
+    uint32_t opaque[100], keep[100];
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 10; x++) {
+            const bool inside = (2 * x - 9) * (2 * x - 9) + (2 * y - 9) * (2 * y - 9) <= 100;
+            opaque[y * 10 + x] = inside ? 0xC0A000u + (uint32_t)(x * 16 + y) : 0;
+            keep[y * 10 + x] = inside ? 0 : ~0u;
+        }
+    std::vector<uint32_t*> at;
+    for (int i = 0; i < n; i++) {
+        const int r = i / kPlayCols, c = i % kPlayCols;
+        const int col = r % 2 ? kPlayCols - 1 - c : c;
+        at.push_back(frame.data() + (size_t)(kPlayTop + kCellSize * r) * kBoardWidth + kPlayLeft + kCellSize * col);
+    }
+    double start = ThreadCpuNs();
+    for (auto _ : state) {
+        std::memcpy(frame.data(), board.data(), board.size() * sizeof(uint32_t));
+        for (uint32_t* ball : at)
+            for (int y = 0; y < 10; y++) {
+                uint32_t* row = ball + (size_t)y * kBoardWidth;
+                for (int x = 0; x < 10; x++)
+                    row[x] = (row[x] & keep[y * 10 + x]) | opaque[y * 10 + x];
+            }
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    g_bareFrameNs[n] = (ThreadCpuNs() - start) / (double)state.iterations();
+    ReportRatio(state, start);
+}
+BENCHMARK(BM_BareFrameWork)->Arg(1000);
+
 // The argument is the creature's length: a segment's cost shows as the growth.
 void BM_ComposeFrame(benchmark::State& state)
 {
     Game& game = TheGame();
-    game.MakeLongSnake((int)state.range(0));
+    const int n = (int)state.range(0);
+    game.MakeLongSnake(n);
     double start = ThreadCpuNs();
     for (auto _ : state)
         game.view->ComposeFrame();
+    const double perIteration = (ThreadCpuNs() - start) / (double)state.iterations();
     ReportRatio(state, start);
+    if (g_bareFrameNs[n] > 0)
+        state.counters["x_bare_work"] = perIteration / g_bareFrameNs[n];
 }
 BENCHMARK(BM_ComposeFrame)->Arg(10)->Arg(100)->Arg(400)->Arg(1000);
 
