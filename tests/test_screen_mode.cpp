@@ -113,11 +113,13 @@ TEST(ScreenMode, AWindowShowsEveryStepWholeThoughOnlyChangesAreSent)
         platform::SetWindowZoom(g.h->frame, zoom);
         g.h->Pump();
         g.h->Command(ID_FILE_NEW);
-        auto showsBoard = [&](int k) {
+        auto showsBoard = [&](int k) -> ::testing::AssertionResult {
             std::vector<uint32_t> shot;
             int w = 0, h = 0;
-            return platform::test::GrabScreen(v, &shot, &w, &h) &&
-                   ShowsBoardScaled(v->m_pBack, shot, w, h, k, POINT{0, 0});
+            g.h->Pump(); // what the window system still has to paint (a slow build lags)
+            if (!platform::test::GrabScreen(v, &shot, &w, &h))
+                return ::testing::AssertionFailure() << "no picture of the screen";
+            return ShowsBoardScaled(v->m_pBack, shot, w, h, k, POINT{0, 0});
         };
         for (int i = 0; i < 12; i++) {
             SCOPED_TRACE(i);
