@@ -13,10 +13,12 @@
 namespace platform {
 
 // An animated GIF made for sharing: each frame stores only the rectangle that changed,
-// with the pixels that stayed the same left transparent, and carries a palette of its
-// own: the exact colours when the changed pixels have at most 255, else 255 colours
-// fitted to them. The file is written whole or not at all: it appears at its name when
-// Close succeeds.
+// with the pixels that stayed the same left transparent. Pixels that rarely change (the
+// board, a level's picture) keep their exact colours where a frame has at most 255; the
+// lively ones (the creature, the meters) may be a few steps off in a channel where that
+// codes shorter, never drifting further. Frames with more colours take the screen's
+// palette, fitted to the colours of such frames, or 255 of their own fitted to them. The
+// file is written whole or not at all: it appears at its name when Close succeeds.
 class GifWriter {
 public:
     GifWriter();
@@ -37,8 +39,9 @@ private:
     std::unique_ptr<Impl> m;
 };
 
-// Fits `count` colours to a set of colours given with their weights (median cut, then a
-// few rounds of moving every palette colour to the mean of the colours nearest it).
+// Fits `count` colours to a set of colours given with their weights (median cut, wide
+// boxes first so no colour ends far off, then a few rounds of moving every palette colour
+// to the mean of the colours nearest it while that brings no colour farther).
 std::vector<uint32_t> FitPalette(const std::vector<uint32_t>& colours, const std::vector<uint32_t>& weights,
                                  size_t count);
 
