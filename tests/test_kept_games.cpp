@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The kept games: every way a game ends keeps it, and its render ends on the picture the
-// window showed last; the folder keeps the last games and the best; a full disk, a folder
+// The kept games: every way a game ends keeps it (SIGTERM too), and its render ends on the
+// picture the window showed last; the folder keeps the last games and the best; a full disk, a folder
 // that cannot be made and damaged files lose nothing; the best scores and the names
 // --replay takes; zoomed renders.
 #include "Replay.h"
 #include "ReplayRender.h"
 #include "StepTimer.h"
+#include "platform/hooks/test_hooks.h"
+#include "platform/port/end_signals.h"
 #include "platform/replay/kept_games.h"
 #include "platform/win/message_hooks.h"
 #include "platform/replay/picture_output.h"
@@ -99,18 +101,18 @@ std::set<std::string> TvrFiles(const std::string& folder)
 
 TEST(KeptGames, EveryEndingKeepsOneGameWhoseRenderEndsOnTheWindowsLastPicture)
 {
-    enum class How { NewGame, EndGame, GameOver, Won, Closed };
+    enum class How { NewGame, EndGame, GameOver, Won, Closed, Signal };
     const struct {
         How how;
         platform::RecordedEnd end;
     } cases[] = {
         {How::NewGame, platform::RecordedEnd::NewGame}, {How::EndGame, platform::RecordedEnd::EndGame},
         {How::GameOver, platform::RecordedEnd::GameOver}, {How::Won, platform::RecordedEnd::Won},
-        {How::Closed, platform::RecordedEnd::Closed},
+        {How::Closed, platform::RecordedEnd::Closed}, {How::Signal, platform::RecordedEnd::Closed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((int)c.end);
-        GameDir game(1);
+        GameDir game(1, c.how == How::Signal); // a window on the screen for the signal to close
         const std::string folder = game.tmp.file("games");
         std::vector<uint32_t> shownLast;
         uint32_t lastScore = 0;
@@ -147,6 +149,28 @@ TEST(KeptGames, EveryEndingKeepsOneGameWhoseRenderEndsOnTheWindowsLastPicture)
                 Pilot(game, 60);
                 recorder.FinishGame(platform::RecordedEnd::Closed);
                 break;
+            case How::Signal: {
+                Pilot(game, 60);
+                // The program's own handling, as a logout or a kill sends it: the signal
+                // waits in its pipe until the event loop reads it and closes the window.
+                struct sigaction before[3];
+                const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
+                for (int i = 0; i < 3; i++)
+                    sigaction(signals[i], nullptr, &before[i]);
+                ASSERT_TRUE(platform::test::GetWindowInfo(game.h->frame).visible);
+                platform::EndOnSignals();
+                platform::WatchEndSignals();
+                raise(SIGTERM);
+                for (int i = 0; i < 100 && platform::test::GetWindowInfo(game.h->frame).visible; i++)
+                    game.h->Pump();
+                for (int i = 0; i < 3; i++)
+                    sigaction(signals[i], &before[i], nullptr);
+                EXPECT_EQ(platform::EndSignalReceived(), SIGTERM);
+                ASSERT_FALSE(platform::test::GetWindowInfo(game.h->frame).visible) << "SIGTERM left the window open";
+                // The window closed ends the message loop, and the program then ends the game.
+                recorder.FinishGame(platform::RecordedEnd::Closed);
+                break;
+            }
             }
             if (c.how != How::NewGame)
                 shownLast = window.pixels;
