@@ -381,10 +381,12 @@ void PutWord(std::vector<uint8_t>& out, int value)
 // from what a viewer shows stay as they are, and they may be shown with a palette colour
 // up to kTolerance off where that continues the string matched so far; pixels that rarely
 // change (the board, a new level's picture) are kept as exact as the palette allows, as
-// they are seen for long.
+// they are seen for long, and so is every pixel of a frame shown for kHeldCs or longer
+// (the last picture, held for seconds).
 const int kNearEnough = 8;
 const int kTolerance = 12;
 const uint16_t kLively = 3;
+const int kHeldCs = 200;
 // Frames with more colours than a palette holds use the screen's palette where it shows
 // every one of their colours within kGlobalWorst; it is fitted to the colours of the first
 // kGlobalAfter such frames, and the file's start waits in memory until then (or until it
@@ -506,20 +508,26 @@ bool GifWriter::AddFrame(const uint32_t* pixels, int delayCs, std::string& error
     const int w = g.width, h = g.height;
     int left = w, top = h, right = -1, bottom = -1;
     g.changed.clear();
+    // A picture held for long is looked at: every pixel a viewer shows off is sent again.
+    const bool held = delayCs >= kHeldCs;
     for (int y = 0; y < h; ++y) {
         const uint32_t* src = pixels + (size_t)y * w;
         const uint32_t* old = &g.exact[(size_t)y * w];
         const uint32_t* seen = &g.shown[(size_t)y * w];
         uint8_t* need = &g.need[(size_t)y * w];
         // Most rows of most frames are unchanged.
-        if (!g.first && memcmp(src, old, (size_t)w * 4) == 0)
+        if (!g.first && !held && memcmp(src, old, (size_t)w * 4) == 0)
             continue;
         for (int x = 0; x < w; ++x) {
-            if (!g.first && src[x] == old[x])
+            const bool changedHere = g.first || src[x] != old[x];
+            if (!changedHere && !held)
                 continue;
             const uint32_t c = src[x] & 0x00FFFFFFu;
-            const bool lively = !g.first && (uint16_t)(g.frame - g.lastChange[(size_t)y * w + x]) <= kLively;
-            g.lastChange[(size_t)y * w + x] = g.frame;
+            bool lively = false;
+            if (changedHere) {
+                lively = !g.first && !held && (uint16_t)(g.frame - g.lastChange[(size_t)y * w + x]) <= kLively;
+                g.lastChange[(size_t)y * w + x] = g.frame;
+            }
             if (!g.first && LzwCoder::Difference(seen[x], c) <= (lively ? kNearEnough : 0))
                 continue;
             need[x] = lively ? 2 : 1;

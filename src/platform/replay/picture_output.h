@@ -16,7 +16,7 @@ namespace platform {
 // with the pixels that stayed the same left transparent. Pixels that rarely change (the
 // board, a level's picture) keep their exact colours where a frame has at most 255; the
 // lively ones (the creature, the meters) may be a few steps off in a channel where that
-// codes shorter, never drifting further. Frames with more colours take the screen's
+// codes shorter, never drifting further; a frame held for seconds is sent exact again. Frames with more colours take the screen's
 // palette, fitted to the colours of such frames, or 255 of their own fitted to them. The
 // file is written whole or not at all: it appears at its name when Close succeeds.
 class GifWriter {
