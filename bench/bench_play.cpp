@@ -5,7 +5,8 @@
 // 20 s of a recorded game played in its window with its music and sounds through SDL's
 // disk audio driver, at zoom 1 and at zoom 3; and the start screen at rest for 10 s
 // (its processor time and whether a sound thread runs). Memory is compared with the
-// minimal Qt window of the start-up benchmark in the same run, zoom 3 with zoom 1.
+// minimal Qt window of the start-up benchmark in the same run, zoom 3 with zoom 1. The
+// music is heard from a cache of the benchmark's own, rendered first (BM_RenderMusicOnce).
 // Needs an X display: run it under xvfb-run -a. The seconds can be changed with
 // TESSVAN_BENCH_PLAY_SECONDS and TESSVAN_BENCH_REST_SECONDS.
 #include <benchmark/benchmark.h>
@@ -29,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 const std::string g_tag = std::to_string(getpid());
 const std::string g_markFile = "/tmp/tessvan-bench-play-" + g_tag + ".mark";
 const std::string g_audioFile = "/tmp/tessvan-bench-play-" + g_tag + ".raw";
+// A music cache of the benchmark's own, made before play is measured: the one of the
+// user (or of other programs run meanwhile) may be emptied at any time.
+const std::string g_cacheHome = "/tmp/tessvan-bench-play-cache-" + std::to_string(getuid());
 double g_minimalHwmKiB = 0;
 double g_zoom1Cpu = 0;
 
@@ -170,7 +174,47 @@ void StartInData()
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", g_audioFile.c_str(), 1);
     setenv("TESSVAN_FIRST_FRAME_FILE", g_markFile.c_str(), 1);
+    setenv("XDG_CACHE_HOME", g_cacheHome.c_str(), 1);
 }
+
+// Whether the music's rendering is in the benchmark's cache, whole.
+bool MusicCached()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(g_cacheHome + "/tessvan", error))
+        if (entry.path().extension() == ".pcm")
+            return true;
+    return false;
+}
+
+// Plays until the music has been rendered into the cache, so that play is measured as a
+// player hears it from the second game on.
+void BM_RenderMusicOnce(benchmark::State& state)
+{
+    if (!NeedDisplay(state))
+        return;
+    StartInData();
+    const std::string replay = std::string(TESSVAN_SOURCE_DIR) + "/tests/golden/replay_won.tvr";
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::filesystem::remove(g_markFile);
+        pid_t pid = fork();
+        if (pid == 0) {
+            execl(TESSVAN_PATH, TESSVAN_PATH, "--replay", replay.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        while (!MusicCached() && Clock::now() - start < std::chrono::seconds(120))
+            usleep(100000);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::filesystem::remove(g_markFile);
+        std::filesystem::remove(g_audioFile);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    if (!MusicCached())
+        state.SkipWithError("the music was not rendered");
+}
+BENCHMARK(BM_RenderMusicOnce)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PlayWithMusic(benchmark::State& state)
 {
