@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frames and views whatever window system shows them: a command's route (the view, its
-// document, the frame, the application), whether a command may run, and the view's
-// window style.
+// document, the frame, the application), whether a command may run, the frame's end
+// with its view, and the view's window style.
 #include "platform/afx/afx_backend.h"
 #include "platform/win/message_hooks.h"
 
@@ -24,6 +24,21 @@ bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current)
 // --- CFrameWnd ----------------------------------------------------------------------
 
 const CRuntimeClass CFrameWnd::classCFrameWnd = {"CFrameWnd", nullptr, &CObject::classCObject};
+
+CFrameWnd::~CFrameWnd()
+{
+    // The view goes first: its destructor still finds its window.
+    CView* view = m_pViewActive;
+    m_pViewActive = nullptr;
+    if (view) {
+        if (CDocument* doc = view->GetDocument(); doc && doc->m_pView == view)
+            doc->m_pView = nullptr;
+        delete view;
+    }
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+}
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {

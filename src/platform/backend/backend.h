@@ -17,12 +17,12 @@
 // - Presenting a frame: it registers WindowClientArea and WindowShowPixels
 //   (win/window_bridge.h) and the screen size (SetScreenSizeHook, win/win.h).
 // - Windows, menus, dialogs, message boxes, the event loop and the window timers: the
-//   members of the framework's window classes declared in afx/afx.h that the neutral
-//   afx/*.cpp leave out (CWnd, CFrameWnd's making and end, CView's window, CDialog's
-//   DoModal and EndDialog, CWinApp's settings store, Open and Exit), the calls of
-//   afx/afx_backend.h (the window system's start, loop and end, frames, file dialogs
-//   and file errors, a dialog's controls) and the window functions of win/winuser.h
-//   (MessageBox, PostMessage, SetTimer ...), with CloseMainWindow.
+//   members of the framework's classes declared in afx/afx.h that the neutral afx/*.cpp
+//   leave out (CWnd's, CPaintDC's, CDialog's DoModal and EndDialog, CWinApp's settings
+//   store, icons, Open and Exit), the calls of afx/afx_backend.h (the window system's
+//   start, loop and end, making a frame with its view, file dialogs and file errors, a
+//   dialog's controls) and the window functions of win/winuser.h (MessageBox,
+//   PostMessage, SetTimer ...), with CloseMainWindow.
 // - Glyphs: the text calls of win/gdi_internal.h (TextReady, TextShown, TextRaster,
 //   PaintText ...) that the core's TextOutA and GetTextExtentPoint32A lay out and stamp,
 //   and PaintPixels there for a window's painter.

@@ -307,20 +307,3 @@ void UpdateFrameTitle(CFrameWnd* frame, CDocument* doc)
 }
 
 } // namespace afx
-
-// --- CFrameWnd ----------------------------------------------------------------------
-
-CFrameWnd::~CFrameWnd()
-{
-    // The view goes first: its destructor still finds its window.
-    CView* view = m_pViewActive;
-    m_pViewActive = nullptr;
-    if (view) {
-        if (CDocument* doc = view->GetDocument(); doc && doc->m_pView == view)
-            doc->m_pView = nullptr;
-        delete view;
-    }
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this)
-        app->m_pMainWnd = nullptr;
-}

@@ -742,20 +742,6 @@ void UpdateFrameTitle(CFrameWnd*, CDocument*) {}
 
 } // namespace afx
 
-CFrameWnd::~CFrameWnd()
-{
-    CView* view = m_pViewActive;
-    m_pViewActive = nullptr;
-    if (view) {
-        if (CDocument* doc = view->GetDocument(); doc && doc->m_pView == view)
-            doc->m_pView = nullptr;
-        delete view;
-    }
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this)
-        app->m_pMainWnd = nullptr;
-}
-
 // --- documents: the page keeps no files of its own ----------------------------------
 
 namespace afx {
