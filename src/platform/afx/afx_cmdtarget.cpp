@@ -152,6 +152,17 @@ void CWnd::OnPaint()
     CPaintDC dc(this); // begins and ends the paint cycle, drawing nothing
 }
 
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
+{
+    return TRUE;
+}
+
+// Sent, not posted: the window handles it before the call returns.
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DispatchWindowMessage(message, wParam, lParam);
+}
+
 const AFX_MSGMAP* CWnd::GetThisMessageMap()
 {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};

@@ -182,11 +182,6 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     return it == afx::g_windows.end() ? nullptr : it->second;
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
-{
-    return TRUE;
-}
-
 // A frame's client area lies below its menu bar.
 static int ClientTop(const CWnd* wnd)
 {
@@ -286,11 +281,6 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         w->activateWindow();
     }
     return wasVisible;
-}
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DispatchWindowMessage(message, wParam, lParam);
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)

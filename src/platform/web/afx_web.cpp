@@ -539,11 +539,6 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     return it == g_windows.end() ? nullptr : it->second;
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
-{
-    return TRUE;
-}
-
 void CWnd::GetClientRect(LPRECT lpRect) const
 {
     *lpRect = RECT{0, 0, 0, 0};
@@ -608,11 +603,6 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         }
     }
     return was;
-}
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DispatchWindowMessage(message, wParam, lParam);
 }
 
 HICON CWnd::SetIcon(HICON, BOOL)
