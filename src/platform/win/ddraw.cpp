@@ -2,226 +2,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Software DirectDraw: surfaces of 32-bit pixels, nearest-neighbour scaled and
 // colour-keyed blits, device contexts on surfaces, and a clipper that sends blits on
-// the primary surface into a window through the window bridge.
+// the primary surface into a window through the window bridge. This file keeps the
+// contract (checks, results, which blit is which); the pixel loops are blit*.cpp and
+// what a surface remembers to draw less is surface_caches.cpp.
 #include "platform/win/ddraw.h"
 
-#include "platform/win/gdi.h"
-#include "platform/win/pixels.h"
+#include "platform/win/blit.h"
 #include "platform/win/ddraw_hooks.h"
+#include "platform/win/gdi.h"
+#include "platform/win/surface_caches.h"
 #include "platform/win/window_bridge.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
+
+using platform::blit::Box;
+using platform::blit::ChangedTiles;
+using platform::blit::Contains;
+using platform::blit::Intersect;
+using platform::blit::Rows;
+using platform::blit::ScaledCopies;
+using platform::blit::Scaling;
 
 // Larger requests are taken as corrupt descriptions rather than honoured.
 const int kMaxSurfaceSide = 16384;
-// Only the low 24 bits of a pixel are colour; the top byte is ignored everywhere.
-const uint32_t kColourMask = 0x00FFFFFFu;
-
-// Scaled copies of a sprite's rectangles are kept only for sprite-sized destinations,
-// and only so many per surface, so that no pattern of blits can make them grow.
-const int64_t kMaxScaledCopyPixels = 64 * 64;
-const size_t kMaxScaledCopies = 64;
 
 // Description flags the game never passes but a full description reports.
 const DWORD kDescPixelFormat = 0x00001000u;
 const DWORD kDescSourceKey = 0x00010000u;
 const DWORD kPixelFormatRgb = 0x00000040u;
 
-// Changed pixels are remembered in tiles of this many pixels a side.
-const int kTileShift = 3;
-const int kTileSide = 1 << kTileShift;
-
 int g_liveObjects = 0;
-// Every state of a surface's pixels gets a stamp no other state of any surface has.
-uint64_t g_lastStamp = 0;
 bool g_failDirectDrawCreate = false;
 int g_surfaceCallsUntilFailure = 0;
-
-// Signed 64-bit geometry so that no rectangle a caller passes can overflow.
-struct Box {
-    int64_t left, top, right, bottom;
-    int64_t Width() const { return right - left; }
-    int64_t Height() const { return bottom - top; }
-    bool Empty() const { return right <= left || bottom <= top; }
-    bool operator==(const Box&) const = default;
-};
 
 Box ToBox(const RECT& r)
 {
     return Box{r.left, r.top, r.right, r.bottom};
-}
-
-Box Intersect(const Box& a, const Box& b)
-{
-    return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-               std::min(a.bottom, b.bottom)};
-}
-
-bool Contains(const Box& outer, const Box& inner)
-{
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
-using platform::NearestSource;
-
-inline bool IsKey(uint32_t pixel, uint32_t key)
-{
-    return ((pixel ^ key) & kColourMask) == 0;
-}
-
-// --- blit loops: pointers at the first pixel to read and to write; sizes pre-clipped ---
-
-void BltCopy(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height)
-{
-    const size_t rowBytes = (size_t)width * sizeof(uint32_t);
-    if (srcPitch == width && dstPitch == width) {
-        memcpy(dst, src, rowBytes * (size_t)height); // whole rows back to back: one copy
-        return;
-    }
-    for (int y = 0; y < height; ++y)
-        memcpy(dst + (ptrdiff_t)y * dstPitch, src + (ptrdiff_t)y * srcPitch, rowBytes);
-}
-
-// Keyed copies: source pixels equal to the key leave the destination as it was. Sprites
-// are narrow, so rows go four pixels at a time, then two, then one, without a branch
-// per pixel.
-#ifdef __SSE2__
-inline __m128i KeepMask(__m128i pixels, __m128i key, __m128i colour)
-{
-    return _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(pixels, key), colour), _mm_setzero_si128());
-}
-
-inline __m128i Blend(__m128i source, __m128i dest, __m128i keep)
-{
-    return _mm_or_si128(_mm_and_si128(keep, dest), _mm_andnot_si128(keep, source));
-}
-#endif
-
-void BltCopyKeyed(const uint32_t* srcRows, int srcPitch, uint32_t* dstRows, int dstPitch, int width, int height,
-                  uint32_t key)
-{
-#ifdef __SSE2__
-    const __m128i keyQuad = _mm_set1_epi32((int)key);
-    const __m128i colour = _mm_set1_epi32((int)kColourMask);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* src = srcRows + (ptrdiff_t)y * srcPitch;
-        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
-            const __m128i s = _mm_loadu_si128((const __m128i*)(src + x));
-            const __m128i d = _mm_loadu_si128((const __m128i*)(dst + x));
-            _mm_storeu_si128((__m128i*)(dst + x), Blend(s, d, KeepMask(s, keyQuad, colour)));
-        }
-        if (x + 2 <= width) {
-            const __m128i s = _mm_loadl_epi64((const __m128i*)(src + x));
-            const __m128i d = _mm_loadl_epi64((const __m128i*)(dst + x));
-            _mm_storel_epi64((__m128i*)(dst + x), Blend(s, d, KeepMask(s, keyQuad, colour)));
-            x += 2;
-        }
-        if (x < width && !IsKey(src[x], key))
-            dst[x] = src[x];
-    }
-#else
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* src = srcRows + (ptrdiff_t)y * srcPitch;
-        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
-        for (int x = 0; x < width; ++x)
-            if (!IsKey(src[x], key))
-                dst[x] = src[x];
-    }
-#endif
-}
-
-// The same with the test made in advance: `keep` is all ones where the source is the
-// key, and `opaque` the source with those pixels zero. Width is a template argument for
-// the sizes sprites are drawn at, so their rows come out as straight-line code.
-template <int kWidth>
-void MaskedRows(const uint32_t* opaqueRows, const uint32_t* keepRows, int srcPitch, uint32_t* dstRows, int dstPitch,
-                int width, int height)
-{
-    if (kWidth > 0)
-        width = kWidth;
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* opaque = opaqueRows + (ptrdiff_t)y * srcPitch;
-        const uint32_t* keep = keepRows + (ptrdiff_t)y * srcPitch;
-        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
-        int x = 0;
-#ifdef __SSE2__
-        for (; x + 4 <= width; x += 4) {
-            const __m128i d = _mm_loadu_si128((const __m128i*)(dst + x));
-            const __m128i k = _mm_loadu_si128((const __m128i*)(keep + x));
-            const __m128i s = _mm_loadu_si128((const __m128i*)(opaque + x));
-            _mm_storeu_si128((__m128i*)(dst + x), _mm_or_si128(_mm_and_si128(k, d), s));
-        }
-        if (x + 2 <= width) {
-            const __m128i d = _mm_loadl_epi64((const __m128i*)(dst + x));
-            const __m128i k = _mm_loadl_epi64((const __m128i*)(keep + x));
-            const __m128i s = _mm_loadl_epi64((const __m128i*)(opaque + x));
-            _mm_storel_epi64((__m128i*)(dst + x), _mm_or_si128(_mm_and_si128(k, d), s));
-            x += 2;
-        }
-#endif
-        for (; x < width; ++x)
-            dst[x] = (dst[x] & keep[x]) | opaque[x];
-    }
-}
-
-void BltCopyMasked(const uint32_t* opaque, const uint32_t* keep, int srcPitch, uint32_t* dst, int dstPitch, int width,
-                   int height)
-{
-    if (width == 10) // a body segment's cell
-        MaskedRows<10>(opaque, keep, srcPitch, dst, dstPitch, width, height);
-    else
-        MaskedRows<0>(opaque, keep, srcPitch, dst, dstPitch, width, height);
-}
-
-// Rows are picked per destination row; xTable holds the source column of every
-// destination column, relative to src.
-struct RowMap {
-    int64_t firstOffset; // offset of the first drawn row inside the full destination
-    int64_t srcLen;
-    int64_t dstLen;
-    const uint32_t* SourceRow(const uint32_t* src, int srcPitch, int y) const
-    {
-        return src + NearestSource(firstOffset + y, srcLen, dstLen) * srcPitch;
-    }
-};
-
-void BltStretch(const uint32_t* src, int srcPitch, uint32_t* dstRows, int dstPitch, int width, int height,
-                const int* xTable, const RowMap& rows)
-{
-    for (int y = 0; y < height; ++y) {
-        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
-        const uint32_t* srcRow = rows.SourceRow(src, srcPitch, y);
-        for (int x = 0; x < width; ++x)
-            dst[x] = srcRow[xTable[x]];
-    }
-}
-
-void BltStretchKeyed(const uint32_t* src, int srcPitch, uint32_t* dstRows, int dstPitch, int width, int height,
-                     const int* xTable, const RowMap& rows, uint32_t key)
-{
-    for (int y = 0; y < height; ++y) {
-        uint32_t* dst = dstRows + (ptrdiff_t)y * dstPitch;
-        const uint32_t* srcRow = rows.SourceRow(src, srcPitch, y);
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel = srcRow[xTable[x]];
-            if (!IsKey(pixel, key))
-                dst[x] = pixel;
-        }
-    }
 }
 
 // Reference counting shared by every DirectDraw object; each counts as live while it exists.
@@ -261,9 +83,7 @@ class Surface final : public Counted<IDirectDrawSurface> {
 public:
     Surface(uint32_t* pixels, int width, int height, DWORD caps, bool primary)
         : m_pixels(pixels), m_width(width), m_height(height), m_caps(caps), m_primary(primary),
-          m_stamp(++g_lastStamp), m_tileColumns((width + kTileSide - 1) >> kTileShift),
-          m_tileRows((height + kTileSide - 1) >> kTileShift), m_tileWords((m_tileColumns + 63) / 64),
-          m_fresh((size_t)m_tileWords * m_tileRows, 0)
+          m_stamp(platform::blit::NewStamp()), m_tiles(width, height), m_fresh(width, height)
     {
     }
     ~Surface() override
@@ -383,24 +203,17 @@ public:
     }
 
 private:
-    // A rectangle of this surface already scaled to one destination size.
-    struct ScaledCopy {
-        Box from;
-        int64_t width, height;
-        std::vector<uint32_t> pixels;
-        // For keyed blits, made with the key the surface had: the key's pixels as
-        // zero in `opaque`, as all ones in `keep`.
-        std::vector<uint32_t> opaque, keep;
-    };
-
     Box Bounds() const { return Box{0, 0, m_width, m_height}; }
-    const ScaledCopy* Scaled(const Box& from, int64_t width, int64_t height);
-    void DropScaledCopies() { m_scaled.clear(); }
+    const ScaledCopies::Copy* Scaled(const Box& from, int64_t width, int64_t height)
+    {
+        return m_scaled.Get(m_pixels, m_width, from, width, height, m_hasKey ? &m_key : nullptr);
+    }
+    void DropScaledCopies() { m_scaled.Clear(); }
 
     // The pixels are about to change, or have changed, in ways not known here.
     void Changed()
     {
-        m_stamp = ++g_lastStamp;
+        m_stamp = platform::blit::NewStamp();
         DropScaledCopies();
     }
     // As Changed, and this surface no longer follows any other.
@@ -417,17 +230,8 @@ private:
         if (box.Empty())
             return;
         if (m_copyOf != 0)
-            MarkTiles(m_tiles, box);
-        MarkTiles(m_fresh, box);
-    }
-    void MarkTiles(std::vector<uint64_t>& tiles, const Box& box) const;
-    // Past half the tiles, one whole copy costs less than copying them tile row by row.
-    bool MostTilesMarked() const
-    {
-        size_t marked = 0;
-        for (uint64_t word : m_tiles)
-            marked += (size_t)__builtin_popcountll(word);
-        return marked * 2 > (size_t)m_tileColumns * (size_t)m_tileRows;
+            m_tiles.Mark(box);
+        m_fresh.Mark(box);
     }
     // Whether another surface may take this one's pixels as known from its stamp: not
     // while a device context may be drawing on them unseen.
@@ -436,8 +240,6 @@ private:
     HRESULT BltToWindow(HWND hWnd, const Box& dst, Surface& src, const Box& srcBox, bool keyed);
     platform::ShownChanges ShowingChanges(HWND hWnd, const Box& dst, const Box& visible, Surface& src,
                                           const Box& srcBox);
-    static void Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels, int srcPitch, const Box& srcBox,
-                     bool keyed, uint32_t key, uint32_t* out, int outPitch, std::vector<int>& xTable);
 
     uint32_t* m_pixels;
     int m_width;
@@ -446,7 +248,7 @@ private:
     bool m_primary;
     bool m_lost = false;
     bool m_hasKey = false;
-    DWORD m_key = 0;
+    uint32_t m_key = 0;
     IDirectDrawClipper* m_clipper = nullptr;
     HDC m_dc = nullptr;
     // Reused between blits so that steady drawing allocates nothing.
@@ -455,24 +257,18 @@ private:
     std::vector<uint32_t> m_selfCopy;
     // Sprites are drawn at the same few sizes every frame: each scaling is done once,
     // and forgotten whenever the pixels may have changed.
-    std::vector<ScaledCopy> m_scaled;
-    size_t m_nextScaledSlot = 0;
-    size_t m_lastScaled = 0;
+    ScaledCopies m_scaled;
 
     // The stamp of these pixels as they are now.
     uint64_t m_stamp;
     // While non-zero: these pixels are those of the surface state with this stamp,
-    // except in the tiles marked in m_tiles (one bit per tile, each row of tiles in
-    // m_tileWords words). A whole-surface copy from that state then only needs to
-    // restore the marked tiles.
+    // except in the tiles marked in m_tiles. A whole-surface copy from that state then
+    // only needs to restore the marked tiles.
     uint64_t m_copyOf = 0;
-    int m_tileColumns;
-    int m_tileRows;
-    int m_tileWords;
-    std::vector<uint64_t> m_tiles;
+    ChangedTiles m_tiles;
     // The tiles written since this surface was last shown in a window, as the picture
     // with number m_freshSince (0: never); all of them once unknown writes happened.
-    std::vector<uint64_t> m_fresh;
+    ChangedTiles m_fresh;
     bool m_freshAll = true;
     uint64_t m_freshSince = 0;
 
@@ -488,110 +284,22 @@ private:
     std::vector<RECT> m_changedRects;
 };
 
-// Bits first..last (0..63) of a word.
-inline uint64_t BitRange(int first, int last)
-{
-    return (~0ull >> (63 - last)) & (~0ull << first);
-}
-
-void Surface::MarkTiles(std::vector<uint64_t>& tiles, const Box& box) const
-{
-    const int c0 = (int)(box.left >> kTileShift), c1 = (int)((box.right - 1) >> kTileShift);
-    const int r0 = (int)(box.top >> kTileShift), r1 = (int)((box.bottom - 1) >> kTileShift);
-    const int w0 = c0 >> 6, w1 = c1 >> 6;
-    if (w0 == w1) { // a sprite: the same bits in a row or two of tiles
-        const uint64_t bits = BitRange(c0 & 63, c1 & 63);
-        for (int r = r0; r <= r1; ++r)
-            tiles[(size_t)r * m_tileWords + w0] |= bits;
-        return;
-    }
-    for (int r = r0; r <= r1; ++r) {
-        uint64_t* words = &tiles[(size_t)r * m_tileWords];
-        for (int w = w0; w <= w1; ++w)
-            words[w] |= BitRange(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
-    }
-}
-
 // src, of the same size, copied over the whole of this surface: when these pixels
 // already are src's except in the marked tiles, only those are copied back.
 HRESULT Surface::CopyWhole(const Surface& src)
 {
     // Not while a context is out on either: what it drew is not marked yet.
-    if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled() && Settled() && !MostTilesMarked()) {
-        for (int r = 0; r < m_tileRows; ++r) {
-            uint64_t* words = &m_tiles[(size_t)r * m_tileWords];
-            const int top = r << kTileShift, height = std::min(kTileSide, m_height - top);
-            for (int w = 0; w < m_tileWords; ++w) {
-                uint64_t bits = words[w];
-                words[w] = 0;
-                m_fresh[(size_t)r * m_tileWords + w] |= bits;
-                // Each run of marked tiles is copied as one block.
-                while (bits) {
-                    const int first = __builtin_ctzll(bits);
-                    const uint64_t from = bits >> first;
-                    const int count = ~from == 0 ? 64 - first : __builtin_ctzll(~from);
-                    bits = first + count >= 64 ? 0 : bits & ~(((1ull << count) - 1) << first);
-                    const int left = (w * 64 + first) << kTileShift;
-                    const int right = std::min((w * 64 + first + count) << kTileShift, m_width);
-                    const size_t offset = (size_t)top * m_width + left;
-                    BltCopy(src.m_pixels + offset, m_width, m_pixels + offset, m_width, right - left, height);
-                }
-            }
-        }
+    if (m_copyOf != 0 && m_copyOf == src.m_stamp && src.Settled() && Settled() && !m_tiles.MostMarked()) {
+        m_tiles.CopyMarked(src.m_pixels, m_pixels, m_fresh);
     } else {
-        BltCopy(src.m_pixels, src.m_width, m_pixels, m_width, m_width, m_height);
-        m_tiles.assign((size_t)m_tileWords * m_tileRows, 0);
+        platform::blit::Copy(Rows{src.m_pixels, src.m_width, m_pixels, m_width, m_width, m_height});
+        m_tiles.Clear();
         m_freshAll = true;
     }
     Changed();
     // With a context out, what it draws next is not seen until it is released.
     m_copyOf = src.Settled() && Settled() ? src.m_stamp : 0;
     return DD_OK;
-}
-
-// The rectangle `from` scaled to width x height, pixel for pixel what a scaled blit
-// draws; made on first use. Null when too large to keep.
-const Surface::ScaledCopy* Surface::Scaled(const Box& from, int64_t width, int64_t height)
-{
-    if (width * height > kMaxScaledCopyPixels)
-        return nullptr;
-    auto matches = [&](const ScaledCopy& copy) {
-        return copy.width == width && copy.height == height && copy.from.left == from.left &&
-               copy.from.top == from.top && copy.from.right == from.right && copy.from.bottom == from.bottom;
-    };
-    // A sprite is mostly drawn at one size many times in a row: that one is tried first.
-    if (m_lastScaled < m_scaled.size() && matches(m_scaled[m_lastScaled]))
-        return &m_scaled[m_lastScaled];
-    for (size_t i = 0; i < m_scaled.size(); ++i)
-        if (matches(m_scaled[i])) {
-            m_lastScaled = i;
-            return &m_scaled[i];
-        }
-    ScaledCopy* copy;
-    if (m_scaled.size() < kMaxScaledCopies) {
-        copy = &m_scaled.emplace_back();
-    } else {
-        copy = &m_scaled[m_nextScaledSlot];
-        m_nextScaledSlot = (m_nextScaledSlot + 1) % kMaxScaledCopies;
-    }
-    copy->from = from;
-    copy->width = width;
-    copy->height = height;
-    copy->pixels.resize((size_t)(width * height));
-    const Box whole{0, 0, width, height};
-    Draw(whole, whole, m_pixels, m_width, from, false, 0, copy->pixels.data(), (int)width, m_xTable);
-    copy->opaque.clear();
-    copy->keep.clear();
-    if (m_hasKey) {
-        copy->opaque.resize(copy->pixels.size());
-        copy->keep.resize(copy->pixels.size());
-        for (size_t i = 0; i < copy->pixels.size(); ++i) {
-            const bool key = IsKey(copy->pixels[i], m_key);
-            copy->opaque[i] = key ? 0 : copy->pixels[i];
-            copy->keep[i] = key ? ~0u : 0;
-        }
-    }
-    return copy;
 }
 
 HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX*)
@@ -637,12 +345,14 @@ HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcR
     const uint32_t* srcPixels = src->m_pixels;
     int srcPitch = src->m_width;
     const bool scaled = dst.Width() != srcBox.Width() || dst.Height() != srcBox.Height();
-    const ScaledCopy* ready = scaled && src != this ? src->Scaled(srcBox, dst.Width(), dst.Height()) : nullptr;
+    const ScaledCopies::Copy* ready =
+        scaled && src != this ? src->Scaled(srcBox, dst.Width(), dst.Height()) : nullptr;
+    uint32_t* out = m_pixels + visible.top * m_width + visible.left;
     if (ready && keyed) {
         const int64_t offset = (visible.top - dst.top) * dst.Width() + (visible.left - dst.left);
-        BltCopyMasked(ready->opaque.data() + offset, ready->keep.data() + offset, (int)dst.Width(),
-                      m_pixels + visible.top * m_width + visible.left, m_width, (int)visible.Width(),
-                      (int)visible.Height());
+        platform::blit::CopyMasked(Rows{ready->opaque.data() + offset, (int)dst.Width(), out, m_width,
+                                        (int)visible.Width(), (int)visible.Height()},
+                                   ready->keep.data() + offset);
         return DD_OK;
     }
     if (ready) {
@@ -652,14 +362,14 @@ HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcR
     } else if (src == this) {
         // Within one surface the rectangles may overlap: read from a copy of the source.
         m_selfCopy.resize((size_t)(srcBox.Width() * srcBox.Height()));
-        BltCopy(m_pixels + srcBox.top * m_width + srcBox.left, m_width, m_selfCopy.data(), (int)srcBox.Width(),
-                (int)srcBox.Width(), (int)srcBox.Height());
+        platform::blit::Copy(Rows{m_pixels + srcBox.top * m_width + srcBox.left, m_width, m_selfCopy.data(),
+                                  (int)srcBox.Width(), (int)srcBox.Width(), (int)srcBox.Height()});
         srcPixels = m_selfCopy.data();
         srcPitch = (int)srcBox.Width();
         srcBox = Box{0, 0, srcBox.Width(), srcBox.Height()};
     }
-    Draw(dst, visible, srcPixels, srcPitch, srcBox, keyed, src->m_key, m_pixels + visible.top * m_width + visible.left,
-         m_width, m_xTable);
+    platform::blit::Draw(Scaling{srcPixels, srcPitch, srcBox, dst, visible, out, m_width},
+                         keyed ? &src->m_key : nullptr, m_xTable);
     return DD_OK;
 }
 
@@ -693,7 +403,8 @@ HRESULT Surface::BltToWindow(HWND hWnd, const Box& dst, Surface& src, const Box&
     }
     m_shown.picture = 0;
     m_staging.resize((size_t)width * height);
-    Draw(dst, visible, src.m_pixels, src.m_width, srcBox, false, 0, m_staging.data(), width, m_xTable);
+    platform::blit::Draw(Scaling{src.m_pixels, src.m_width, srcBox, dst, visible, m_staging.data(), width}, nullptr,
+                         m_xTable);
     platform::WindowShowPixels(hWnd, x, y, width, height, m_staging.data(), width);
     return DD_OK;
 }
@@ -706,39 +417,26 @@ platform::ShownChanges Surface::ShowingChanges(HWND hWnd, const Box& dst, const 
                                                const Box& srcBox)
 {
     platform::ShownChanges changes;
-    changes.picture = ++g_lastStamp;
+    changes.picture = platform::blit::NewStamp();
     if (m_shown.picture != 0 && src.m_freshSince == m_shown.picture && !src.m_freshAll && src.Settled() &&
         m_shown.wnd == hWnd && m_shown.dst == dst && m_shown.visible == visible && m_shown.srcBox == srcBox) {
         // Source pixel (sx, sy) is at (sx - dx, sy - dy) in the block.
         const int64_t dx = srcBox.left + visible.left - dst.left, dy = srcBox.top + visible.top - dst.top;
         const int64_t width = visible.Width(), height = visible.Height();
         m_changedRects.clear();
-        for (int r = 0; r < src.m_tileRows; ++r) {
-            const int64_t top = std::max<int64_t>(((int64_t)r << kTileShift) - dy, 0);
-            const int64_t bottom =
-                std::min<int64_t>(std::min<int64_t>((int64_t)(r + 1) << kTileShift, src.m_height) - dy, height);
-            for (int w = 0; w < src.m_tileWords && top < bottom; ++w) {
-                uint64_t bits = src.m_fresh[(size_t)r * src.m_tileWords + w];
-                while (bits) {
-                    const int first = __builtin_ctzll(bits);
-                    const uint64_t from = bits >> first;
-                    const int count = ~from == 0 ? 64 - first : __builtin_ctzll(~from);
-                    bits = first + count >= 64 ? 0 : bits & ~(((1ull << count) - 1) << first);
-                    const int64_t left = std::max<int64_t>(((int64_t)(w * 64 + first) << kTileShift) - dx, 0);
-                    const int64_t right = std::min<int64_t>(
-                        std::min<int64_t>((int64_t)(w * 64 + first + count) << kTileShift, src.m_width) - dx, width);
-                    if (left >= right)
-                        continue;
-                    auto above = std::find_if(m_changedRects.begin(), m_changedRects.end(), [&](const RECT& a) {
-                        return a.left == left && a.right == right && a.bottom == top;
-                    });
-                    if (above != m_changedRects.end())
-                        above->bottom = (LONG)bottom;
-                    else
-                        m_changedRects.push_back(RECT{(LONG)left, (LONG)top, (LONG)right, (LONG)bottom});
-                }
-            }
-        }
+        src.m_fresh.ForEachRun([&](const Box& run) {
+            const int64_t top = std::max<int64_t>(run.top - dy, 0), bottom = std::min<int64_t>(run.bottom - dy, height);
+            const int64_t left = std::max<int64_t>(run.left - dx, 0), right = std::min<int64_t>(run.right - dx, width);
+            if (left >= right || top >= bottom)
+                return;
+            auto above = std::find_if(m_changedRects.begin(), m_changedRects.end(), [&](const RECT& a) {
+                return a.left == left && a.right == right && a.bottom == top;
+            });
+            if (above != m_changedRects.end())
+                above->bottom = (LONG)bottom;
+            else
+                m_changedRects.push_back(RECT{(LONG)left, (LONG)top, (LONG)right, (LONG)bottom});
+        });
         changes.since = m_shown.picture;
         changes.rects = m_changedRects.data();
         changes.count = (int)m_changedRects.size();
@@ -749,38 +447,10 @@ platform::ShownChanges Surface::ShowingChanges(HWND hWnd, const Box& dst, const 
     m_shown.visible = visible;
     m_shown.srcBox = srcBox;
     // From here on the source counts what is written on it anew.
-    std::fill(src.m_fresh.begin(), src.m_fresh.end(), 0);
+    src.m_fresh.Clear();
     src.m_freshAll = !src.Settled();
     src.m_freshSince = changes.picture;
     return changes;
-}
-
-// Fills `visible` (a part of `dst`, written at `out`) with srcBox scaled onto dst.
-void Surface::Draw(const Box& dst, const Box& visible, const uint32_t* srcPixels, int srcPitch, const Box& srcBox,
-                   bool keyed, uint32_t key, uint32_t* out, int outPitch, std::vector<int>& xTable)
-{
-    const int width = (int)visible.Width();
-    const int height = (int)visible.Height();
-
-    if (dst.Width() == srcBox.Width() && dst.Height() == srcBox.Height()) {
-        const uint32_t* first =
-            srcPixels + (srcBox.top + visible.top - dst.top) * srcPitch + (srcBox.left + visible.left - dst.left);
-        if (keyed)
-            BltCopyKeyed(first, srcPitch, out, outPitch, width, height, key);
-        else
-            BltCopy(first, srcPitch, out, outPitch, width, height);
-        return;
-    }
-
-    xTable.resize((size_t)width);
-    for (int x = 0; x < width; ++x)
-        xTable[x] = (int)NearestSource(visible.left - dst.left + x, srcBox.Width(), dst.Width());
-    RowMap rows{visible.top - dst.top, srcBox.Height(), dst.Height()};
-    const uint32_t* first = srcPixels + srcBox.top * srcPitch + srcBox.left;
-    if (keyed)
-        BltStretchKeyed(first, srcPitch, out, outPitch, width, height, xTable.data(), rows, key);
-    else
-        BltStretch(first, srcPitch, out, outPitch, width, height, xTable.data(), rows);
 }
 
 class DirectDraw final : public Counted<IDirectDraw> {

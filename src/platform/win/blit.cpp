@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The blit loops that need no row kernel of their own: copies, scaling, and the choice
+// of the keyed kernels.
+#include "platform/win/blit.h"
+
+#include "platform/win/pixels.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace platform::blit {
+
+void Copy(const Rows& r)
+{
+    const size_t rowBytes = (size_t)r.width * sizeof(uint32_t);
+    if (r.srcPitch == r.width && r.dstPitch == r.width) {
+        memcpy(r.dst, r.src, rowBytes * (size_t)r.height); // whole rows back to back: one copy
+        return;
+    }
+    for (int y = 0; y < r.height; ++y)
+        memcpy(r.dst + (ptrdiff_t)y * r.dstPitch, r.src + (ptrdiff_t)y * r.srcPitch, rowBytes);
+}
+
+void CopyKeyed(const Rows& rows, uint32_t key)
+{
+#ifdef TESSVAN_BLIT_SIMD
+    simd::CopyKeyed(rows, key);
+#else
+    scalar::CopyKeyed(rows, key);
+#endif
+}
+
+void CopyMasked(const Rows& rows, const uint32_t* keep)
+{
+#ifdef TESSVAN_BLIT_SIMD
+    simd::CopyMasked(rows, keep);
+#else
+    scalar::CopyMasked(rows, keep);
+#endif
+}
+
+namespace {
+
+// Rows are picked per destination row, columns from the table.
+void Stretch(const Scaling& s, int width, int height, const int* xTable, const uint32_t* key)
+{
+    const uint32_t* first = s.src + s.from.top * s.srcPitch + s.from.left;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* dst = s.out + (ptrdiff_t)y * s.outPitch;
+        const uint32_t* srcRow =
+            first + NearestSource(s.visible.top - s.to.top + y, s.from.Height(), s.to.Height()) * s.srcPitch;
+        if (key) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t pixel = srcRow[xTable[x]];
+                if (!IsKey(pixel, *key))
+                    dst[x] = pixel;
+            }
+        } else {
+            for (int x = 0; x < width; ++x)
+                dst[x] = srcRow[xTable[x]];
+        }
+    }
+}
+
+} // namespace
+
+void Draw(const Scaling& s, const uint32_t* key, std::vector<int>& xTable)
+{
+    const int width = (int)s.visible.Width();
+    const int height = (int)s.visible.Height();
+
+    if (s.to.Width() == s.from.Width() && s.to.Height() == s.from.Height()) {
+        const Rows rows{s.src + (s.from.top + s.visible.top - s.to.top) * s.srcPitch +
+                            (s.from.left + s.visible.left - s.to.left),
+                        s.srcPitch, s.out, s.outPitch, width, height};
+        if (key)
+            CopyKeyed(rows, *key);
+        else
+            Copy(rows);
+        return;
+    }
+
+    xTable.resize((size_t)width);
+    for (int x = 0; x < width; ++x)
+        xTable[x] = (int)NearestSource(s.visible.left - s.to.left + x, s.from.Width(), s.to.Width());
+    Stretch(s, width, height, xTable.data(), key);
+}
+
+} // namespace platform::blit

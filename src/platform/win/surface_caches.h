@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Tessvan developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a surface remembers to draw less: the tiles written since it was a whole copy of
+// another surface's state, and its rectangles already scaled to the sizes they are
+// drawn at. Neither knows about surfaces; the surface says when they go stale.
+#pragma once
+
+#include "platform/win/blit.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform::blit {
+
+// Every state of a surface's pixels gets a stamp no other state of any surface has.
+uint64_t NewStamp();
+
+// Tiles of 8 x 8 pixels of a width x height surface, one bit each.
+class ChangedTiles {
+public:
+    static const int kShift = 3;
+    static const int kSide = 1 << kShift;
+
+    ChangedTiles(int width, int height);
+    // Clears every mark.
+    void Clear();
+    // Marks the tiles under `box` (inside the surface, not empty).
+    void Mark(const Box& box);
+    // Past half the tiles, one whole copy costs less than copying them tile row by row.
+    bool MostMarked() const;
+    // Copies the marked tiles from src to dst (both width x height, pitch width), each
+    // run of marked tiles in a row as one block, and clears the marks; the tiles copied
+    // are marked in `copied` as well.
+    void CopyMarked(const uint32_t* src, uint32_t* dst, ChangedTiles& copied);
+    // Calls f(box) for each run of marked tiles in a row, top row first, left to right;
+    // the box is in pixels and ends at the surface's edges.
+    template <class F> void ForEachRun(F f) const
+    {
+        for (int r = 0; r < m_rows; ++r)
+            for (int w = 0; w < m_words; ++w)
+                ForEachRunInWord(r, w, f);
+    }
+
+private:
+    template <class F> void ForEachRunInWord(int r, int w, F& f) const
+    {
+        uint64_t bits = m_bits[(size_t)r * m_words + w];
+        const int64_t top = (int64_t)r << kShift, bottom = std::min<int64_t>(top + kSide, m_height);
+        while (bits) {
+            const int first = __builtin_ctzll(bits);
+            const uint64_t from = bits >> first;
+            const int count = ~from == 0 ? 64 - first : __builtin_ctzll(~from);
+            bits = first + count >= 64 ? 0 : bits & ~(((1ull << count) - 1) << first);
+            const int64_t left = (int64_t)(w * 64 + first) << kShift;
+            const int64_t right = std::min<int64_t>((int64_t)(w * 64 + first + count) << kShift, m_width);
+            f(Box{left, top, right, bottom});
+        }
+    }
+
+    int m_width, m_height;
+    int m_columns, m_rows;
+    int m_words; // words per row of tiles
+    std::vector<uint64_t> m_bits;
+};
+
+// A surface's rectangles already scaled to one destination size each, pixel for pixel
+// what a scaled blit draws. Only sprite-sized ones are kept, and only so many, so that
+// no pattern of blits can make them grow.
+class ScaledCopies {
+public:
+    struct Copy {
+        Box from;
+        int64_t width, height;
+        std::vector<uint32_t> pixels;
+        // For keyed blits, made with the key the surface had: the key's pixels as zero
+        // in `opaque`, as all ones in `keep`.
+        std::vector<uint32_t> opaque, keep;
+    };
+
+    // `from` of the pixels (pitch `pitch`) scaled to width x height, made on first use
+    // (with its keyed forms when `key` is not null); null when too large to keep.
+    const Copy* Get(const uint32_t* pixels, int pitch, const Box& from, int64_t width, int64_t height,
+                    const uint32_t* key);
+    // Forgets them all: the pixels or the key changed.
+    void Clear() { m_copies.clear(); }
+
+private:
+    std::vector<Copy> m_copies;
+    size_t m_nextSlot = 0;
+    size_t m_last = 0;
+    std::vector<int> m_xTable;
+};
+
+} // namespace platform::blit
