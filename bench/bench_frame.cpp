@@ -26,7 +26,7 @@ const int kRingSide = 26; // cells per side: a closed ring of 4 * 26 - 4 = 100 c
 struct Game {
     Game()
     {
-        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
+        std::filesystem::current_path(std::filesystem::path(TESSVAN_SOURCE_DIR) / "data");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const BenchView opened = OpenBenchView(&clock, false);
         frame = opened.frame;

@@ -34,7 +34,7 @@ const char* kDiskAudioFile = "/tmp/tessvan-bench-newgame.raw";
 struct Program {
     Program()
     {
-        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
+        std::filesystem::current_path(std::filesystem::path(TESSVAN_SOURCE_DIR) / "data");
         if (!std::getenv("TESSVAN_BENCH_SYNC_SOUND")) // to compare with the sound stack on first use
             platform::WhenFirstFrameShown(platform::StartSoundStack);
         const BenchView opened = OpenBenchView(nullptr, true);

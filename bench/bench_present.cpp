@@ -30,7 +30,7 @@ using namespace bench;
 struct Game {
     Game()
     {
-        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "data");
+        std::filesystem::current_path(std::filesystem::path(TESSVAN_SOURCE_DIR) / "data");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         const BenchView opened = OpenBenchView(&clock, true);

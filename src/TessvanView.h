@@ -18,6 +18,10 @@ inline void SetRectLTRB(RECT* pRect, LONG left, LONG top, LONG right, LONG botto
     pRect->bottom = bottom;
 }
 
+// The description of an off-screen surface of the given size, as the view asks for its
+// board, back buffer and sprite sheets.
+void OffscreenDesc(DDSURFACEDESC* pDesc, DWORD dwWidth, DWORD dwHeight);
+
 // One segment of the creature.
 struct SnakeNode {
     int nDirection;   // head only: a code of Directions.h

@@ -29,7 +29,7 @@ template <class T> static void ReleaseObject(T*& pObject)
     }
 }
 
-static void OffscreenDesc(DDSURFACEDESC* pDesc, DWORD dwWidth, DWORD dwHeight)
+void OffscreenDesc(DDSURFACEDESC* pDesc, DWORD dwWidth, DWORD dwHeight)
 {
     memset(pDesc, 0, sizeof(*pDesc));
     pDesc->dwSize = sizeof(*pDesc);

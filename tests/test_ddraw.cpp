@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Software DirectDraw: blits on tiny surfaces checked pixel by pixel, the primary
 // surface reaching a window, surface creation, loss and restore, fault injection.
+#include "Board.h"
 #include "platform/win/ddraw.h"
 #include "platform/win/gdi.h"
 #include "platform/hooks/test_hooks.h"
@@ -362,16 +363,16 @@ TEST_F(DirectDrawTest, LostSurfaceFailsAsDestinationSourceAndContextUntilRestore
 
 TEST_F(DirectDrawTest, OffscreenSurfaceHasExactlyTheRequestedSize)
 {
-    IDirectDrawSurface* board = Offscreen(590, 310);
+    IDirectDrawSurface* board = Offscreen(kBoardWidth, kBoardHeight);
     ASSERT_NE(board, nullptr);
     DDSURFACEDESC desc;
     memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
     ASSERT_EQ(board->GetSurfaceDesc(&desc), DD_OK);
-    EXPECT_EQ(desc.dwWidth, 590u);
-    EXPECT_EQ(desc.dwHeight, 310u);
-    EXPECT_EQ(desc.lPitch, 590 * 4);
+    EXPECT_EQ(desc.dwWidth, (DWORD)kBoardWidth);
+    EXPECT_EQ(desc.dwHeight, (DWORD)kBoardHeight);
+    EXPECT_EQ(desc.lPitch, kBoardWidth * 4);
     EXPECT_EQ(desc.ddsCaps.dwCaps, DDSCAPS_OFFSCREENPLAIN);
     EXPECT_EQ(desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_CAPS),
               DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_CAPS);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the program writes appears whole or not at all, never over a special file
 // or the file being read; outside files are read only when regular and within bounds.
+#include "Colours.h"
+#include "StepTimer.h"
 #include "platform/port/file_io.h"
 #include "platform/replay/picture_output.h"
 #include "platform/replay/recording.h"
@@ -71,6 +73,8 @@ platform::Recording SmallRecording(uint32_t steps)
 {
     platform::Recording r;
     r.programVersion = "test";
+    r.stepMs = kDefaultStepInterval;
+    r.color = kColorYellow;
     r.levels = {{1, true, 1305, 42}};
     r.end = platform::RecordedEnd::GameOver;
     r.steps = steps;

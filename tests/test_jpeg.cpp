@@ -3,6 +3,7 @@
 // The JPEG reader and the picture-to-surface loader: decoding checked against
 // ImageMagick, the bitmap rearrangements, stretching onto a surface, and every way a
 // picture file can go wrong. Pictures are made in a temporary directory per test.
+#include "Board.h"
 #include "jpeg/JpegFile.h"
 #include "jpeg/JpegSurface.h"
 #include "platform/afx/afx.h"
@@ -603,11 +604,11 @@ TEST_F(JpegSurfaceTest, PictureIsStretchedUprightOverTheWholeSurface)
         SCOPED_TRACE(c.name);
         const std::string file = Convert(c.convertArgs, "picture.jpg");
         g_boxes.clear();
-        LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), 590, 310);
+        LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), kBoardWidth, kBoardHeight);
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(g_boxes.empty());
-        EXPECT_EQ(s->Width(), 590);
-        EXPECT_EQ(s->Height(), 310);
+        EXPECT_EQ(s->Width(), kBoardWidth);
+        EXPECT_EQ(s->Height(), kBoardHeight);
         for (const Sample& p : c.samples)
             EXPECT_TRUE(Near(Pixel(s, p.x, p.y), p.rgb, 24))
                 << "at " << p.x << "," << p.y << ": " << std::hex << Pixel(s, p.x, p.y) << " not " << p.rgb;
@@ -621,11 +622,11 @@ TEST_F(JpegSurfaceTest, PictureOfTheSurfaceSizeIsCopiedPixelForPixel)
     Rgb rgb;
     rgb.p = JpegFile::ReadRgb(file.c_str(), &rgb.w, &rgb.h);
     ASSERT_NE(rgb.p, nullptr);
-    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), 590, 310);
+    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), kBoardWidth, kBoardHeight);
     ASSERT_NE(s, nullptr);
     int mismatches = 0;
-    for (int y = 0; y < 310; ++y) {
-        for (int x = 0; x < 590; ++x) {
+    for (int y = 0; y < kBoardHeight; ++y) {
+        for (int x = 0; x < kBoardWidth; ++x) {
             const BYTE* p = rgb.at(x, y);
             mismatches += Pixel(s, x, y) != ((uint32_t)p[0] << 16 | p[1] << 8 | p[2]);
         }
@@ -637,11 +638,11 @@ TEST_F(JpegSurfaceTest, PictureOfTheSurfaceSizeIsCopiedPixelForPixel)
 TEST_F(JpegSurfaceTest, GreyscalePictureGivesAGreyBackground)
 {
     const std::string file = Convert("-size 200x120 -seed 6 plasma:fractal -colorspace Gray", "grey.jpg");
-    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), 590, 310);
+    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), kBoardWidth, kBoardHeight);
     ASSERT_NE(s, nullptr);
     int coloured = 0;
-    for (int y = 0; y < 310; ++y) {
-        for (int x = 0; x < 590; ++x) {
+    for (int y = 0; y < kBoardHeight; ++y) {
+        for (int x = 0; x < kBoardWidth; ++x) {
             const uint32_t p = Pixel(s, x, y);
             coloured += !((p >> 16) == ((p >> 8) & 0xFF) && (p & 0xFF) == ((p >> 8) & 0xFF));
         }
@@ -654,7 +655,7 @@ TEST_F(JpegSurfaceTest, UnreadablePictureMakesNoSurface)
 {
     InDirectory inTemp(m_dir);
     const int nObjects = platform::test::LiveObjects();
-    EXPECT_EQ(LoadJpegSurface(m_pDD, "backmap\\1.jpg", 590, 310), nullptr);
+    EXPECT_EQ(LoadJpegSurface(m_pDD, "backmap\\1.jpg", kBoardWidth, kBoardHeight), nullptr);
     EXPECT_EQ(platform::test::LiveObjects(), nObjects);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].text, "JPEG :\nCan't open backmap\\1.jpg\n");
@@ -664,7 +665,7 @@ TEST_F(JpegSurfaceTest, FailedSurfaceCreationGivesNullWithoutABox)
 {
     const std::string file = Convert("-size 40x40 xc:teal", "teal.jpg");
     platform::test::FailSurfaceCreation(1);
-    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), 590, 310);
+    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), kBoardWidth, kBoardHeight);
     platform::test::FailSurfaceCreation(0);
     EXPECT_EQ(s, nullptr);
     EXPECT_TRUE(g_boxes.empty());
@@ -676,7 +677,7 @@ TEST_F(JpegSurfaceTest, PictureCutShortStillFillsTheSurface)
     std::vector<uint8_t> data = ReadBytes(file);
     data.resize(data.size() * 3 / 4); // the bottom quarter of the rows is lost
     WriteBytes(file, data);
-    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), 590, 310);
+    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, file.c_str(), kBoardWidth, kBoardHeight);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].caption, "JPEG Error");
@@ -689,16 +690,16 @@ TEST_F(JpegSurfaceTest, PictureCutShortStillFillsTheSurface)
 TEST_F(JpegSurfaceTest, ShippedBackgroundLoadsAndStaysDark)
 {
     ASSERT_TRUE(std::filesystem::exists("backmap/1.jpg")) << "tests run in data/";
-    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, "backmap\\1.jpg", 590, 310);
+    LPDIRECTDRAWSURFACE s = LoadJpegSurface(m_pDD, "backmap\\1.jpg", kBoardWidth, kBoardHeight);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(g_boxes.empty());
     double sum = 0;
-    for (int y = 0; y < 310; ++y)
-        for (int x = 0; x < 590; ++x) {
+    for (int y = 0; y < kBoardHeight; ++y)
+        for (int x = 0; x < kBoardWidth; ++x) {
             const uint32_t p = Pixel(s, x, y);
             sum += 0.299 * (p >> 16) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF);
         }
-    const double mean = sum / (590.0 * 310.0);
+    const double mean = sum / ((double)kBoardWidth * kBoardHeight);
     EXPECT_GT(mean, 5.0);  // a picture, not a black surface
     EXPECT_LT(mean, 50.0); // dark enough for the sprites and the yellow texts
     s->Release();

@@ -6,6 +6,7 @@
 // --replay takes; zoomed renders.
 #include "Replay.h"
 #include "ReplayRender.h"
+#include "Colours.h"
 #include "StepTimer.h"
 #include "platform/hooks/test_hooks.h"
 #include "platform/port/end_signals.h"
@@ -80,6 +81,8 @@ platform::Recording Synthetic(int64_t started, uint32_t level)
 {
     platform::Recording r;
     r.programVersion = "test";
+    r.stepMs = kDefaultStepInterval;
+    r.color = kColorYellow;
     for (uint32_t n = 1; n <= level; n++)
         r.levels.push_back({n, true, 1305, n});
     r.end = platform::RecordedEnd::GameOver;

@@ -3,6 +3,7 @@
 // Level files: the board's reader and wall list, the board picture, the level tool and the shipped levels.
 #include "../tools/LevelCheck.h"
 #include "LevelFormat.h"
+#include "Board.h"
 #include "TessvanView.h"
 #include "support/DeepFolder.h"
 #include "support/ViewHarness.h"
@@ -293,7 +294,7 @@ TEST_F(Levels, TheWallListAppendsInOrderKeepsDuplicatesAndFreesSafely)
 IDirectDrawSurface* NewBoardSurface(CTessvanView* view)
 {
     IDirectDrawSurface* board = nullptr;
-    EXPECT_EQ(CreateOffscreen(view->m_pDD, 590, 310, &board), DD_OK);
+    EXPECT_EQ(CreateOffscreen(view->m_pDD, kBoardWidth, kBoardHeight, &board), DD_OK);
     return board;
 }
 
@@ -306,9 +307,9 @@ IDirectDrawSurface* ExpectedBoard(CTessvanView* view, IDirectDrawSurface* base, 
     board->Blt(nullptr, base, nullptr, DDBLT_WAIT, nullptr);
 
     std::vector<Cell> tiles; // top-left corners
-    for (int x = 0; x < 590; x += 10)
+    for (int x = 0; x < kBoardWidth; x += 10)
         tiles.insert(tiles.end(), {{x, 0}, {x, 300}});
-    for (int y = 0; y < 310; y += 10)
+    for (int y = 0; y < kBoardHeight; y += 10)
         tiles.insert(tiles.end(), {{0, y}, {460, y}, {580, y}});
     for (const Cell& w : walls)
         tiles.push_back({w.first - 5, w.second - 5});
@@ -334,7 +335,7 @@ int CountDiff(IDirectDrawSurface* a, IDirectDrawSurface* b, RECT r)
     return n;
 }
 
-const RECT kWholeBoard = {0, 0, 590, 310};
+const RECT kWholeBoard = {0, 0, kBoardWidth, kBoardHeight};
 
 TEST_F(Levels, TheBoardShowsTheTileOnFrameDividerAndWallsAndTheBackgroundElsewhere)
 {

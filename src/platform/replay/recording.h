@@ -42,8 +42,10 @@ struct RecordedEvent {
 
 struct Recording {
     std::string programVersion;
-    uint32_t stepMs = 150;
-    uint32_t color = 2;
+    // The settings the game was played with, as the game numbers them; whoever records
+    // fills them in from the game (0 until then: no step period is valid as 0).
+    uint32_t stepMs = 0;
+    uint32_t color = 0;
     std::vector<RecordedLevel> levels;
     RecordedEnd end = RecordedEnd::Closed;
     uint32_t steps = 0; // step ticks delivered in all

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Tessvan developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The blit loops that need no row kernel of their own: copies, scaling, and the choice
-// of the keyed kernels.
+// The blit loops that need no row kernel of their own: copies and scaling.
 #include "platform/win/blit.h"
 
 #include "platform/win/pixels.h"
@@ -11,8 +10,9 @@
 
 namespace platform::blit {
 
-void Copy(const Rows& r)
+void Copy(const Rows& rows)
 {
+    const Rows r = rows; // a copy: stores through r.dst cannot change it
     const size_t rowBytes = (size_t)r.width * sizeof(uint32_t);
     if (r.srcPitch == r.width && r.dstPitch == r.width) {
         memcpy(r.dst, r.src, rowBytes * (size_t)r.height); // whole rows back to back: one copy
@@ -22,29 +22,12 @@ void Copy(const Rows& r)
         memcpy(r.dst + (ptrdiff_t)y * r.dstPitch, r.src + (ptrdiff_t)y * r.srcPitch, rowBytes);
 }
 
-void CopyKeyed(const Rows& rows, uint32_t key)
-{
-#ifdef TESSVAN_BLIT_SIMD
-    simd::CopyKeyed(rows, key);
-#else
-    scalar::CopyKeyed(rows, key);
-#endif
-}
-
-void CopyMasked(const Rows& rows, const uint32_t* keep)
-{
-#ifdef TESSVAN_BLIT_SIMD
-    simd::CopyMasked(rows, keep);
-#else
-    scalar::CopyMasked(rows, keep);
-#endif
-}
-
 namespace {
 
 // Rows are picked per destination row, columns from the table.
-void Stretch(const Scaling& s, int width, int height, const int* xTable, const uint32_t* key)
+void Stretch(const Scaling& scaling, int width, int height, const int* xTable, const uint32_t* key)
 {
+    const Scaling s = scaling; // a copy: stores through s.out cannot change it
     const uint32_t* first = s.src + s.from.top * s.srcPitch + s.from.left;
     for (int y = 0; y < height; ++y) {
         uint32_t* dst = s.out + (ptrdiff_t)y * s.outPitch;
@@ -65,8 +48,9 @@ void Stretch(const Scaling& s, int width, int height, const int* xTable, const u
 
 } // namespace
 
-void Draw(const Scaling& s, const uint32_t* key, std::vector<int>& xTable)
+void Draw(const Scaling& scaling, const uint32_t* key, std::vector<int>& xTable)
 {
+    const Scaling& s = scaling;
     const int width = (int)s.visible.Width();
     const int height = (int)s.visible.Height();
 

@@ -51,11 +51,10 @@ struct Rows {
 
 // Straight copy.
 void Copy(const Rows& rows);
-// Source pixels equal to the key leave the destination as it was.
-void CopyKeyed(const Rows& rows, uint32_t key);
-// The keyed copy with the test made in advance: `rows.src` holds the source with the
-// key's pixels zero, `keep` (same pitch) all ones where the source was the key.
-void CopyMasked(const Rows& rows, const uint32_t* keep);
+// Source pixels equal to the key leave the destination as it was (CopyKeyed, below).
+// The keyed copy with the test made in advance (CopyMasked, below): `rows.src` holds the
+// source with the key's pixels zero, `keep` (same pitch) all ones where the source was
+// the key.
 
 // A scaled blit: the rectangle `from` of the source scaled onto `to`, of which only
 // `visible` is drawn, written at `out` (the pixel of visible's top-left corner).
@@ -72,7 +71,7 @@ void Draw(const Scaling& scaling, const uint32_t* key, std::vector<int>& xTable)
 
 // The row kernels behind CopyKeyed and CopyMasked, each way they are built: the scalar
 // ones on every machine, the SIMD ones where the compiler targets SSE2 (or its
-// WebAssembly stand-in). The calls above take the SIMD ones when they exist.
+// WebAssembly stand-in). CopyKeyed and CopyMasked take the SIMD ones when they exist.
 namespace scalar {
 void CopyKeyed(const Rows& rows, uint32_t key);
 void CopyMasked(const Rows& rows, const uint32_t* keep);
@@ -85,5 +84,24 @@ void CopyKeyed(const Rows& rows, uint32_t key);
 void CopyMasked(const Rows& rows, const uint32_t* keep);
 } // namespace simd
 #endif
+
+// A sprite's blit is mostly these calls' own cost: they go straight to the kernels.
+inline void CopyKeyed(const Rows& rows, uint32_t key)
+{
+#ifdef TESSVAN_BLIT_SIMD
+    simd::CopyKeyed(rows, key);
+#else
+    scalar::CopyKeyed(rows, key);
+#endif
+}
+
+inline void CopyMasked(const Rows& rows, const uint32_t* keep)
+{
+#ifdef TESSVAN_BLIT_SIMD
+    simd::CopyMasked(rows, keep);
+#else
+    scalar::CopyMasked(rows, keep);
+#endif
+}
 
 } // namespace platform::blit

@@ -8,8 +8,9 @@
 
 namespace platform::blit::scalar {
 
-void CopyKeyed(const Rows& r, uint32_t key)
+void CopyKeyed(const Rows& rows, uint32_t key)
 {
+    const Rows r = rows; // a copy: stores through r.dst cannot change it
     for (int y = 0; y < r.height; ++y) {
         const uint32_t* src = r.src + (ptrdiff_t)y * r.srcPitch;
         uint32_t* dst = r.dst + (ptrdiff_t)y * r.dstPitch;
@@ -19,8 +20,9 @@ void CopyKeyed(const Rows& r, uint32_t key)
     }
 }
 
-void CopyMasked(const Rows& r, const uint32_t* keepRows)
+void CopyMasked(const Rows& rows, const uint32_t* keepRows)
 {
+    const Rows r = rows; // a copy: stores through r.dst cannot change it
     for (int y = 0; y < r.height; ++y) {
         const uint32_t* opaque = r.src + (ptrdiff_t)y * r.srcPitch;
         const uint32_t* keep = keepRows + (ptrdiff_t)y * r.srcPitch;

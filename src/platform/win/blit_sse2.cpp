@@ -26,8 +26,9 @@ inline __m128i Blend(__m128i source, __m128i dest, __m128i keep)
 
 // Width is a template argument for the size a body segment's cell is drawn at, so its
 // rows come out as straight-line code.
-template <int kWidth> void MaskedRows(const Rows& r, const uint32_t* keepRows)
+template <int kWidth> void MaskedRows(const Rows& rows, const uint32_t* keepRows)
 {
+    const Rows r = rows; // a copy: stores through r.dst cannot change it
     const int width = kWidth > 0 ? kWidth : r.width;
     for (int y = 0; y < r.height; ++y) {
         const uint32_t* opaque = r.src + (ptrdiff_t)y * r.srcPitch;
@@ -54,8 +55,9 @@ template <int kWidth> void MaskedRows(const Rows& r, const uint32_t* keepRows)
 
 } // namespace
 
-void CopyKeyed(const Rows& r, uint32_t key)
+void CopyKeyed(const Rows& rows, uint32_t key)
 {
+    const Rows r = rows; // a copy: stores through r.dst cannot change it
     const __m128i keyQuad = _mm_set1_epi32((int)key);
     const __m128i colour = _mm_set1_epi32((int)kColourMask);
     for (int y = 0; y < r.height; ++y) {
@@ -78,12 +80,12 @@ void CopyKeyed(const Rows& r, uint32_t key)
     }
 }
 
-void CopyMasked(const Rows& r, const uint32_t* keep)
+void CopyMasked(const Rows& rows, const uint32_t* keep)
 {
-    if (r.width == 10) // a body segment's cell
-        MaskedRows<10>(r, keep);
+    if (rows.width == 10) // a body segment's cell
+        MaskedRows<10>(rows, keep);
     else
-        MaskedRows<0>(r, keep);
+        MaskedRows<0>(rows, keep);
 }
 
 } // namespace platform::blit::simd
