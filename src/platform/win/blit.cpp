@@ -48,23 +48,10 @@ void Stretch(const Scaling& scaling, int width, int height, const int* xTable, c
 
 } // namespace
 
-void Draw(const Scaling& scaling, const uint32_t* key, std::vector<int>& xTable)
+void DrawScaled(const Scaling& s, const uint32_t* key, std::vector<int>& xTable)
 {
-    const Scaling& s = scaling;
     const int width = (int)s.visible.Width();
     const int height = (int)s.visible.Height();
-
-    if (s.to.Width() == s.from.Width() && s.to.Height() == s.from.Height()) {
-        const Rows rows{s.src + (s.from.top + s.visible.top - s.to.top) * s.srcPitch +
-                            (s.from.left + s.visible.left - s.to.left),
-                        s.srcPitch, s.out, s.outPitch, width, height};
-        if (key)
-            CopyKeyed(rows, *key);
-        else
-            Copy(rows);
-        return;
-    }
-
     xTable.resize((size_t)width);
     for (int x = 0; x < width; ++x)
         xTable[x] = (int)NearestSource(s.visible.left - s.to.left + x, s.from.Width(), s.to.Width());

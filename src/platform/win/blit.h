@@ -66,8 +66,9 @@ struct Scaling {
     int outPitch;
 };
 // Nearest neighbour, as NearestSource picks; `key` null draws every pixel. `xTable` is
-// scratch room kept by the caller, so that steady drawing allocates nothing.
-void Draw(const Scaling& scaling, const uint32_t* key, std::vector<int>& xTable);
+// scratch room kept by the caller, so that steady drawing allocates nothing. (Draw,
+// below, takes the one-to-one case itself.)
+void DrawScaled(const Scaling& scaling, const uint32_t* key, std::vector<int>& xTable);
 
 // The row kernels behind CopyKeyed and CopyMasked, each way they are built: the scalar
 // ones on every machine, the SIMD ones where the compiler targets SSE2 (or its
@@ -77,13 +78,14 @@ void CopyKeyed(const Rows& rows, uint32_t key);
 void CopyMasked(const Rows& rows, const uint32_t* keep);
 } // namespace scalar
 
+} // namespace platform::blit
+
 #ifdef __SSE2__
 #define TESSVAN_BLIT_SIMD 1
-namespace simd {
-void CopyKeyed(const Rows& rows, uint32_t key);
-void CopyMasked(const Rows& rows, const uint32_t* keep);
-} // namespace simd
+#include "platform/win/blit_sse2.h" // platform::blit::simd: CopyKeyed, CopyMasked
 #endif
+
+namespace platform::blit {
 
 // A sprite's blit is mostly these calls' own cost: they go straight to the kernels.
 inline void CopyKeyed(const Rows& rows, uint32_t key)
@@ -102,6 +104,21 @@ inline void CopyMasked(const Rows& rows, const uint32_t* keep)
 #else
     scalar::CopyMasked(rows, keep);
 #endif
+}
+
+inline void Draw(const Scaling& s, const uint32_t* key, std::vector<int>& xTable)
+{
+    if (s.to.Width() != s.from.Width() || s.to.Height() != s.from.Height()) {
+        DrawScaled(s, key, xTable);
+        return;
+    }
+    const Rows rows{s.src + (s.from.top + s.visible.top - s.to.top) * s.srcPitch +
+                        (s.from.left + s.visible.left - s.to.left),
+                    s.srcPitch, s.out, s.outPitch, (int)s.visible.Width(), (int)s.visible.Height()};
+    if (key)
+        CopyKeyed(rows, *key);
+    else
+        Copy(rows);
 }
 
 } // namespace platform::blit

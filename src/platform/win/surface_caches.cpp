@@ -8,23 +8,10 @@ namespace platform::blit {
 
 namespace {
 
-uint64_t g_lastStamp = 0;
-
 const int64_t kMaxScaledCopyPixels = 64 * 64;
 const size_t kMaxScaledCopies = 64;
 
-// Bits first..last (0..63) of a word.
-inline uint64_t BitRange(int first, int last)
-{
-    return (~0ull >> (63 - last)) & (~0ull << first);
-}
-
 } // namespace
-
-uint64_t NewStamp()
-{
-    return ++g_lastStamp;
-}
 
 ChangedTiles::ChangedTiles(int width, int height)
     : m_width(width), m_height(height), m_columns((width + kSide - 1) >> kShift), m_rows((height + kSide - 1) >> kShift),
@@ -35,24 +22,6 @@ ChangedTiles::ChangedTiles(int width, int height)
 void ChangedTiles::Clear()
 {
     std::fill(m_bits.begin(), m_bits.end(), 0);
-}
-
-void ChangedTiles::Mark(const Box& box)
-{
-    const int c0 = (int)(box.left >> kShift), c1 = (int)((box.right - 1) >> kShift);
-    const int r0 = (int)(box.top >> kShift), r1 = (int)((box.bottom - 1) >> kShift);
-    const int w0 = c0 >> 6, w1 = c1 >> 6;
-    if (w0 == w1) { // a sprite: the same bits in a row or two of tiles
-        const uint64_t bits = BitRange(c0 & 63, c1 & 63);
-        for (int r = r0; r <= r1; ++r)
-            m_bits[(size_t)r * m_words + w0] |= bits;
-        return;
-    }
-    for (int r = r0; r <= r1; ++r) {
-        uint64_t* words = &m_bits[(size_t)r * m_words];
-        for (int w = w0; w <= w1; ++w)
-            words[w] |= BitRange(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
-    }
 }
 
 bool ChangedTiles::MostMarked() const

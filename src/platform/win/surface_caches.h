@@ -14,7 +14,12 @@
 namespace platform::blit {
 
 // Every state of a surface's pixels gets a stamp no other state of any surface has.
-uint64_t NewStamp();
+// Inline, as every blit takes one.
+inline uint64_t g_lastStamp = 0;
+inline uint64_t NewStamp()
+{
+    return ++g_lastStamp;
+}
 
 // Tiles of 8 x 8 pixels of a width x height surface, one bit each.
 class ChangedTiles {
@@ -25,8 +30,25 @@ public:
     ChangedTiles(int width, int height);
     // Clears every mark.
     void Clear();
-    // Marks the tiles under `box` (inside the surface, not empty).
-    void Mark(const Box& box);
+    // Marks the tiles under `box` (inside the surface, not empty). Inline, as every
+    // blit marks its tiles.
+    void Mark(const Box& box)
+    {
+        const int c0 = (int)(box.left >> kShift), c1 = (int)((box.right - 1) >> kShift);
+        const int r0 = (int)(box.top >> kShift), r1 = (int)((box.bottom - 1) >> kShift);
+        const int w0 = c0 >> 6, w1 = c1 >> 6;
+        if (w0 == w1) { // a sprite: the same bits in a row or two of tiles
+            const uint64_t bits = BitRange(c0 & 63, c1 & 63);
+            for (int r = r0; r <= r1; ++r)
+                m_bits[(size_t)r * m_words + w0] |= bits;
+            return;
+        }
+        for (int r = r0; r <= r1; ++r) {
+            uint64_t* words = &m_bits[(size_t)r * m_words];
+            for (int w = w0; w <= w1; ++w)
+                words[w] |= BitRange(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
+        }
+    }
     // Past half the tiles, one whole copy costs less than copying them tile row by row.
     bool MostMarked() const;
     // Copies the marked tiles from src to dst (both width x height, pitch width), each
@@ -43,6 +65,8 @@ public:
     }
 
 private:
+    // Bits first..last (0..63) of a word.
+    static uint64_t BitRange(int first, int last) { return (~0ull >> (63 - last)) & (~0ull << first); }
     template <class F> void ForEachRunInWord(int r, int w, F& f) const
     {
         uint64_t bits = m_bits[(size_t)r * m_words + w];

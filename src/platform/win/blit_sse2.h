@@ -2,17 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyed row kernels four pixels at a time (SSE2, or WebAssembly SIMD through its
 // SSE2 header). Sprites are narrow, so rows go by four, then two, then one, without a
-// branch per pixel.
-#include "platform/win/blit.h"
-
-#ifdef TESSVAN_BLIT_SIMD
+// branch per pixel. Included by blit.h where SSE2 is: a sprite's blit is mostly the cost
+// of its calls, so these are inline.
+#pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <emmintrin.h>
 
 namespace platform::blit::simd {
 
-namespace {
+namespace kernel {
 
 inline __m128i KeepMask(__m128i pixels, __m128i key, __m128i colour)
 {
@@ -26,7 +26,7 @@ inline __m128i Blend(__m128i source, __m128i dest, __m128i keep)
 
 // Width is a template argument for the size a body segment's cell is drawn at, so its
 // rows come out as straight-line code.
-template <int kWidth> void MaskedRows(const Rows& rows, const uint32_t* keepRows)
+template <int kWidth> inline void MaskedRows(const Rows& rows, const uint32_t* keepRows)
 {
     const Rows r = rows; // a copy: stores through r.dst cannot change it
     const int width = kWidth > 0 ? kWidth : r.width;
@@ -53,9 +53,9 @@ template <int kWidth> void MaskedRows(const Rows& rows, const uint32_t* keepRows
     }
 }
 
-} // namespace
+} // namespace kernel
 
-void CopyKeyed(const Rows& rows, uint32_t key)
+inline void CopyKeyed(const Rows& rows, uint32_t key)
 {
     const Rows r = rows; // a copy: stores through r.dst cannot change it
     const __m128i keyQuad = _mm_set1_epi32((int)key);
@@ -67,12 +67,12 @@ void CopyKeyed(const Rows& rows, uint32_t key)
         for (; x + 4 <= r.width; x += 4) {
             const __m128i s = _mm_loadu_si128((const __m128i*)(src + x));
             const __m128i d = _mm_loadu_si128((const __m128i*)(dst + x));
-            _mm_storeu_si128((__m128i*)(dst + x), Blend(s, d, KeepMask(s, keyQuad, colour)));
+            _mm_storeu_si128((__m128i*)(dst + x), kernel::Blend(s, d, kernel::KeepMask(s, keyQuad, colour)));
         }
         if (x + 2 <= r.width) {
             const __m128i s = _mm_loadl_epi64((const __m128i*)(src + x));
             const __m128i d = _mm_loadl_epi64((const __m128i*)(dst + x));
-            _mm_storel_epi64((__m128i*)(dst + x), Blend(s, d, KeepMask(s, keyQuad, colour)));
+            _mm_storel_epi64((__m128i*)(dst + x), kernel::Blend(s, d, kernel::KeepMask(s, keyQuad, colour)));
             x += 2;
         }
         if (x < r.width && !IsKey(src[x], key))
@@ -80,14 +80,12 @@ void CopyKeyed(const Rows& rows, uint32_t key)
     }
 }
 
-void CopyMasked(const Rows& rows, const uint32_t* keep)
+inline void CopyMasked(const Rows& rows, const uint32_t* keep)
 {
     if (rows.width == 10) // a body segment's cell
-        MaskedRows<10>(rows, keep);
+        kernel::MaskedRows<10>(rows, keep);
     else
-        MaskedRows<0>(rows, keep);
+        kernel::MaskedRows<0>(rows, keep);
 }
 
 } // namespace platform::blit::simd
-
-#endif
