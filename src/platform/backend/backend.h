@@ -14,8 +14,10 @@
 // - The plain calls below (the event loop's thread hop, the end of the loop, picture
 //   codecs), where it links the core files that call them: the desktop's do; the
 //   page's links none.
-// - Presenting a frame: it registers WindowClientArea and WindowShowPixels
-//   (win/window_bridge.h) and the screen size (SetScreenSizeHook, win/win.h).
+// - Presenting a frame: it registers WindowClientArea and WindowShowPixels, and may
+//   register WindowShowChangedPixels to be told which parts of a step changed (without
+//   it every block comes whole; the page's backend does without) (win/window_bridge.h),
+//   and the screen size (SetScreenSizeHook, win/win.h).
 // - Windows, menus, dialogs, message boxes, the event loop and the window timers: the
 //   members of the framework's classes declared in afx/afx.h that the neutral afx/*.cpp
 //   leave out (CWnd's, CPaintDC's, CDialog's DoModal and EndDialog, CWinApp's settings
