@@ -143,12 +143,18 @@ int SoundThreads()
 }
 
 // Nothing of the sound stack runs before the first sound is asked for: no thread, no
-// device. That sound opens it in the background, and is heard once the device is open.
+// device; only the module is brought in once the window shows, so that the first sound
+// does not wait for its libraries. That sound opens the device in the background, and
+// is heard once it is open.
 TEST(SoundModule, TheFirstSoundOpensTheStackAndIsHeardOnceItIsOpen)
 {
     GameDir g;
     DiskCapture capture(g.tmp.file("heard.raw"));
+    platform::test::UseSoundModuleAt(nullptr); // as at start: not opened yet
+    ASSERT_FALSE(platform::test::SoundModuleOpened());
     platform::StartSoundStack();
+    platform::test::WaitForSoundModulePreload();
+    EXPECT_TRUE(platform::test::SoundModuleOpened()) << "the module waits for the first sound";
     platform::test::ProcessEvents();
     EXPECT_EQ(SoundThreads(), 0);
     EXPECT_FALSE(std::filesystem::exists(g.tmp.file("heard.raw"))) << "a device opened before any sound";

@@ -183,6 +183,12 @@ void UseSoundModuleAt(const char* path)
     g_table = nullptr;
 }
 
+bool SoundModuleOpened()
+{
+    std::unique_lock<std::mutex> lock(g_mutex, std::try_to_lock);
+    return lock.owns_lock() && g_table != nullptr;
+}
+
 } // namespace test
 
 } // namespace platform

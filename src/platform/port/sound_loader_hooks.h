@@ -8,5 +8,7 @@ namespace platform::test {
 // Makes SoundModule() open the module at `path` instead (null: the usual places again);
 // what it answered before is forgotten.
 void UseSoundModuleAt(const char* path);
+// Whether SoundModule() has opened the module (without waiting for an open under way).
+bool SoundModuleOpened();
 
 } // namespace platform::test

@@ -118,6 +118,25 @@ TessvanSong* Audio::LoadSong(const std::string& path)
 void Audio::OpenInBackground()
 {
     m_background = true;
+    Preload();
+}
+
+void Audio::Preload()
+{
+    if (m_preload.joinable() || m_init != Init::NotTried)
+        return;
+    m_preload = std::thread([] {
+        pthread_setname_np(pthread_self(), "tessvan-preload");
+        platform::SoundModule();
+    });
+    // Gone by itself once the libraries are in; joined at the latest with the loop.
+    platform::backend::AtLoopEnd([] { g_audio.JoinPreload(); });
+}
+
+void Audio::JoinPreload()
+{
+    if (m_preload.joinable())
+        m_preload.join();
 }
 
 void Audio::StartLoader()
@@ -199,6 +218,7 @@ void Audio::WaitForLoader()
 
 void Audio::Shutdown()
 {
+    JoinPreload();
     m_loader.Stop();
     FreeSpare();
     if (m_ready) {
@@ -375,6 +395,11 @@ namespace platform::test {
 void WaitForSoundStack()
 {
     g_audio.WaitForLoader();
+}
+
+void WaitForSoundModulePreload()
+{
+    g_audio.JoinPreload();
 }
 
 void HoldSoundStack(bool held)

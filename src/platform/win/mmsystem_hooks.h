@@ -38,6 +38,8 @@ bool IsEffectPlaying();
 // Waits until the sound stack's thread (StartSoundStack) has nothing left to do, or is
 // held, and takes the songs it made.
 void WaitForSoundStack();
+// Until the module, brought in once the window shows (StartSoundStack), is in.
+void WaitForSoundModulePreload();
 // While held, the sound stack's thread starts nothing new: the stack "still loads".
 void HoldSoundStack(bool held);
 

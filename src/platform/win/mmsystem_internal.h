@@ -180,6 +180,11 @@ public:
     // The window thread's side: lets the loader open the stack at the first sound asked
     // for, starts it, takes the songs it has made.
     void OpenInBackground();
+    // Brings the module in on a short-lived thread of its own, without starting anything
+    // of it (no device, no thread of its libraries), so that the first sound asked for
+    // only opens the device.
+    void Preload();
+    void JoinPreload();
     void StartLoader();
     void TakeLoadedSongs();
     void WaitForLoader();
@@ -242,6 +247,7 @@ private:
     // The sound module, set before the stack is Ready (and then only read).
     const TessvanSoundTable* m_sdl = nullptr;
     Loader m_loader;
+    std::thread m_preload;
     // One song made ahead for the file opened last, so that the next open of it (the
     // next New Game) plays at once instead of after its synthesizer has started.
     TessvanSong* m_spare = nullptr;
