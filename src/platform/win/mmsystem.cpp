@@ -4,10 +4,11 @@
 // and opened on first use with one channel for effects and the music stream (songs
 // rendered once by FluidSynth) for the sequencer. The audio thread never runs game
 // code: the end of a song only posts MM_MCINOTIFY to the window that asked for it.
-// Nothing is loaded, no thread runs and no device is open before the first sound is
-// asked for. Once the program lets the stack open in the background, the slow work
-// (loading the module, opening the audio device, opening each song) runs on a loader
-// thread started by that first sound, so New Game never waits: a song asked to play
+// No thread of the sound stack runs and no device is open before the first sound is
+// asked for. Once the program lets the stack open in the background (its window shows),
+// a short-lived thread loads the module alone; the rest of the slow work (opening the
+// audio device, opening each song) runs on a loader thread started by that first
+// sound, so New Game never waits: a song asked to play
 // before it is loaded starts when it is, and an effect asked for meanwhile once the
 // device is open.
 #include "platform/win/mmsystem_internal.h"
