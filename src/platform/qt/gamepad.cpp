@@ -20,9 +20,11 @@ namespace platform {
 
 namespace {
 
-// Polling is quick while a controller is open and slow while waiting for one.
+// Polling is quick while a controller is open and slow while waiting for one: without
+// a controller a poll only looks for one plugged in, and each poll wakes the window
+// thread (in play it would be about a third of its wake-ups besides the steps).
 const int kPollMsActive = 8;
-const int kPollMsIdle = 250;
+const int kPollMsIdle = 1000;
 
 struct Pad {
     TessvanPad* controller = nullptr;
