@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+// For the calls every sprite's blit makes: inlined whatever the compiler's estimate of
+// their size, as a sprite's blit is mostly the cost of its calls.
+#define TESSVAN_BLIT_INLINE [[gnu::always_inline]] inline
+
 namespace platform::blit {
 
 // Only the low 24 bits of a pixel are colour; the top byte is ignored everywhere.
@@ -88,7 +92,7 @@ void CopyMasked(const Rows& rows, const uint32_t* keep);
 namespace platform::blit {
 
 // A sprite's blit is mostly these calls' own cost: they go straight to the kernels.
-inline void CopyKeyed(const Rows& rows, uint32_t key)
+TESSVAN_BLIT_INLINE void CopyKeyed(const Rows& rows, uint32_t key)
 {
 #ifdef TESSVAN_BLIT_SIMD
     simd::CopyKeyed(rows, key);
@@ -97,7 +101,7 @@ inline void CopyKeyed(const Rows& rows, uint32_t key)
 #endif
 }
 
-inline void CopyMasked(const Rows& rows, const uint32_t* keep)
+TESSVAN_BLIT_INLINE void CopyMasked(const Rows& rows, const uint32_t* keep)
 {
 #ifdef TESSVAN_BLIT_SIMD
     simd::CopyMasked(rows, keep);

@@ -26,7 +26,7 @@ inline __m128i Blend(__m128i source, __m128i dest, __m128i keep)
 
 // Width is a template argument for the size a body segment's cell is drawn at, so its
 // rows come out as straight-line code.
-template <int kWidth> inline void MaskedRows(const Rows& rows, const uint32_t* keepRows)
+template <int kWidth> TESSVAN_BLIT_INLINE void MaskedRows(const Rows& rows, const uint32_t* keepRows)
 {
     const Rows r = rows; // a copy: stores through r.dst cannot change it
     const int width = kWidth > 0 ? kWidth : r.width;
@@ -80,7 +80,7 @@ inline void CopyKeyed(const Rows& rows, uint32_t key)
     }
 }
 
-inline void CopyMasked(const Rows& rows, const uint32_t* keep)
+TESSVAN_BLIT_INLINE void CopyMasked(const Rows& rows, const uint32_t* keep)
 {
     if (rows.width == 10) // a body segment's cell
         kernel::MaskedRows<10>(rows, keep);

@@ -96,7 +96,16 @@ public:
     }
 
 
-    HRESULT Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX* lpFx) override;
+    HRESULT Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX*) override
+    {
+        // A keyed sprite is drawn once per body segment each frame: it goes the short way.
+        if (lpDestRect && lpSrc && (dwFlags & DDBLT_KEYSRC)) {
+            Surface* src = AsSurface(lpSrc);
+            if (src && BltSprite(*lpDestRect, *src, lpSrcRect))
+                return DD_OK;
+        }
+        return BltAny(lpDestRect, lpSrc, lpSrcRect, dwFlags);
+    }
 
     HRESULT SetColorKey(DWORD dwFlags, DDCOLORKEY* lpKey) override
     {
@@ -203,15 +212,20 @@ public:
     }
 
 private:
+    // Every surface is one of ours; the type test is cheaper than a dynamic_cast.
+    static Surface* AsSurface(IDirectDrawSurface* surface)
+    {
+        return surface && typeid(*surface) == typeid(Surface) ? static_cast<Surface*>(surface) : nullptr;
+    }
     Box Bounds() const { return Box{0, 0, m_width, m_height}; }
-    const ScaledCopies::Copy* Scaled(const Box& from, int64_t width, int64_t height)
+    TESSVAN_BLIT_INLINE const ScaledCopies::Copy* Scaled(const Box& from, int64_t width, int64_t height)
     {
         return m_scaled.Get(m_pixels, m_width, from, width, height, m_hasKey ? &m_key : nullptr);
     }
     void DropScaledCopies() { m_scaled.Clear(); }
 
     // The pixels are about to change, or have changed, in ways not known here.
-    void Changed()
+    TESSVAN_BLIT_INLINE void Changed()
     {
         m_stamp = platform::blit::NewStamp();
         DropScaledCopies();
@@ -224,19 +238,22 @@ private:
         m_freshAll = true;
     }
     // The pixels inside `box` were written (a box inside the surface or empty).
-    void Written(const Box& box)
+    TESSVAN_BLIT_INLINE void Written(const Box& box)
     {
         Changed();
         if (box.Empty())
             return;
         if (m_copyOf != 0)
-            m_tiles.Mark(box);
-        m_fresh.Mark(box);
+            ChangedTiles::MarkBoth(m_tiles, m_fresh, box);
+        else
+            m_fresh.Mark(box);
     }
     // Whether another surface may take this one's pixels as known from its stamp: not
     // while a device context may be drawing on them unseen.
     bool Settled() const { return m_dc == nullptr; }
     HRESULT CopyWhole(const Surface& src);
+    bool BltSprite(const RECT& dest, Surface& src, const RECT* srcRect);
+    [[gnu::noinline]] HRESULT BltAny(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags);
     HRESULT BltToWindow(HWND hWnd, const Box& dst, Surface& src, const Box& srcBox, bool keyed);
     platform::ShownChanges ShowingChanges(HWND hWnd, const Box& dst, const Box& visible, Surface& src,
                                           const Box& srcBox);
@@ -302,12 +319,37 @@ HRESULT Surface::CopyWhole(const Surface& src)
     return DD_OK;
 }
 
-HRESULT Surface::Blt(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags, DDBLTFX*)
+// A keyed blit wholly inside a surface without a clipper, from another surface: what
+// BltAny would do in that case, with only the checks it needs. False, having done
+// nothing, for any other blit (or a failing one): BltAny then takes it and answers.
+TESSVAN_BLIT_INLINE bool Surface::BltSprite(const RECT& dest, Surface& src, const RECT* srcRect)
+{
+    if (m_lost || m_clipper || src.m_lost || !src.m_hasKey || &src == this)
+        return false;
+    const Box dst = ToBox(dest);
+    const Box srcBox = srcRect ? ToBox(*srcRect) : src.Bounds();
+    if (dst.Empty() || !Contains(Bounds(), dst) || srcBox.Empty() || !Contains(src.Bounds(), srcBox))
+        return false;
+    Written(dst);
+    const int width = (int)dst.Width(), height = (int)dst.Height();
+    uint32_t* out = m_pixels + dst.top * m_width + dst.left;
+    if (width == srcBox.Width() && height == srcBox.Height()) {
+        platform::blit::CopyKeyed(
+            Rows{src.m_pixels + srcBox.top * src.m_width + srcBox.left, src.m_width, out, m_width, width, height},
+            src.m_key);
+    } else if (const ScaledCopies::Copy* ready = src.Scaled(srcBox, width, height)) {
+        platform::blit::CopyMasked(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->keep.data());
+    } else {
+        platform::blit::Draw(Scaling{src.m_pixels, src.m_width, srcBox, dst, dst, out, m_width}, &src.m_key, m_xTable);
+    }
+    return true;
+}
+
+HRESULT Surface::BltAny(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags)
 {
     if (m_lost)
         return DDERR_SURFACELOST;
-    // Every surface is one of ours; the type test is cheaper than a dynamic_cast.
-    Surface* src = lpSrc && typeid(*lpSrc) == typeid(Surface) ? static_cast<Surface*>(lpSrc) : nullptr;
+    Surface* src = AsSurface(lpSrc);
     if (!src)
         return DDERR_INVALIDPARAMS;
     if (src->m_lost)

@@ -8,7 +8,6 @@ namespace platform::blit {
 
 namespace {
 
-const int64_t kMaxScaledCopyPixels = 64 * 64;
 const size_t kMaxScaledCopies = 64;
 
 } // namespace
@@ -44,18 +43,12 @@ void ChangedTiles::CopyMarked(const uint32_t* src, uint32_t* dst, ChangedTiles& 
     Clear();
 }
 
-const ScaledCopies::Copy* ScaledCopies::Get(const uint32_t* pixels, int pitch, const Box& from, int64_t width,
-                                            int64_t height, const uint32_t* key)
+const ScaledCopies::Copy* ScaledCopies::Find(const uint32_t* pixels, int pitch, const Box& from, int64_t width,
+                                             int64_t height, const uint32_t* key)
 {
-    if (width * height > kMaxScaledCopyPixels)
+    if (width * height > kMaxPixels)
         return nullptr;
-    auto matches = [&](const Copy& copy) {
-        return copy.width == width && copy.height == height && copy.from.left == from.left &&
-               copy.from.top == from.top && copy.from.right == from.right && copy.from.bottom == from.bottom;
-    };
-    // A sprite is mostly drawn at one size many times in a row: that one is tried first.
-    if (m_last < m_copies.size() && matches(m_copies[m_last]))
-        return &m_copies[m_last];
+    auto matches = [&](const Copy& copy) { return copy.width == width && copy.height == height && copy.from == from; };
     for (size_t i = 0; i < m_copies.size(); ++i)
         if (matches(m_copies[i])) {
             m_last = i;
@@ -63,8 +56,10 @@ const ScaledCopies::Copy* ScaledCopies::Get(const uint32_t* pixels, int pitch, c
         }
     Copy* copy;
     if (m_copies.size() < kMaxScaledCopies) {
+        m_last = m_copies.size();
         copy = &m_copies.emplace_back();
     } else {
+        m_last = m_nextSlot;
         copy = &m_copies[m_nextSlot];
         m_nextSlot = (m_nextSlot + 1) % kMaxScaledCopies;
     }

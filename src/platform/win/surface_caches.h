@@ -32,22 +32,24 @@ public:
     void Clear();
     // Marks the tiles under `box` (inside the surface, not empty). Inline, as every
     // blit marks its tiles.
-    void Mark(const Box& box)
+    TESSVAN_BLIT_INLINE void Mark(const Box& box) { Mark(Span(box)); }
+    // Marks the tiles under `box` in `a` and in `b`, two sets of the same surface: the
+    // span is worked out once, and a sprite's words of both are ORed side by side.
+    TESSVAN_BLIT_INLINE static void MarkBoth(ChangedTiles& a, ChangedTiles& b, const Box& box)
     {
-        const int c0 = (int)(box.left >> kShift), c1 = (int)((box.right - 1) >> kShift);
-        const int r0 = (int)(box.top >> kShift), r1 = (int)((box.bottom - 1) >> kShift);
-        const int w0 = c0 >> 6, w1 = c1 >> 6;
-        if (w0 == w1) { // a sprite: the same bits in a row or two of tiles
-            const uint64_t bits = BitRange(c0 & 63, c1 & 63);
-            for (int r = r0; r <= r1; ++r)
-                m_bits[(size_t)r * m_words + w0] |= bits;
+        const TileSpan span = Span(box);
+        if (span.w0 == span.w1 && a.m_words == b.m_words) [[likely]] {
+            const uint64_t bits = BitRange(span.c0 & 63, span.c1 & 63);
+            uint64_t* wa = a.m_bits.data() + (size_t)span.r0 * a.m_words + span.w0;
+            uint64_t* wb = b.m_bits.data() + (size_t)span.r0 * b.m_words + span.w0;
+            for (int r = span.r0; r <= span.r1; ++r, wa += a.m_words, wb += b.m_words) {
+                *wa |= bits;
+                *wb |= bits;
+            }
             return;
         }
-        for (int r = r0; r <= r1; ++r) {
-            uint64_t* words = &m_bits[(size_t)r * m_words];
-            for (int w = w0; w <= w1; ++w)
-                words[w] |= BitRange(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
-        }
+        a.Mark(span);
+        b.Mark(span);
     }
     // Past half the tiles, one whole copy costs less than copying them tile row by row.
     bool MostMarked() const;
@@ -65,6 +67,30 @@ public:
     }
 
 private:
+    // The tile columns c0..c1 (in words w0..w1) and rows r0..r1 a box covers.
+    struct TileSpan {
+        int c0, c1, r0, r1, w0, w1;
+    };
+    static TileSpan Span(const Box& box)
+    {
+        const int c0 = (int)(box.left >> kShift), c1 = (int)((box.right - 1) >> kShift);
+        return TileSpan{c0, c1, (int)(box.top >> kShift), (int)((box.bottom - 1) >> kShift), c0 >> 6, c1 >> 6};
+    }
+    TESSVAN_BLIT_INLINE void Mark(const TileSpan& span)
+    {
+        if (span.w0 == span.w1) { // a sprite: the same bits in a row or two of tiles
+            const uint64_t bits = BitRange(span.c0 & 63, span.c1 & 63);
+            uint64_t* word = m_bits.data() + (size_t)span.r0 * m_words + span.w0;
+            for (int r = span.r0; r <= span.r1; ++r, word += m_words)
+                *word |= bits;
+            return;
+        }
+        for (int r = span.r0; r <= span.r1; ++r) {
+            uint64_t* words = &m_bits[(size_t)r * m_words];
+            for (int w = span.w0; w <= span.w1; ++w)
+                words[w] |= BitRange(w == span.w0 ? span.c0 & 63 : 0, w == span.w1 ? span.c1 & 63 : 63);
+        }
+    }
     // Bits first..last (0..63) of a word.
     static uint64_t BitRange(int first, int last) { return (~0ull >> (63 - last)) & (~0ull << first); }
     template <class F> void ForEachRunInWord(int r, int w, F& f) const
@@ -102,14 +128,30 @@ public:
         std::vector<uint32_t> opaque, keep;
     };
 
+    // Larger sizes are never kept.
+    static const int64_t kMaxPixels = 64 * 64;
+
     // `from` of the pixels (pitch `pitch`) scaled to width x height, made on first use
-    // (with its keyed forms when `key` is not null); null when too large to keep.
-    const Copy* Get(const uint32_t* pixels, int pitch, const Box& from, int64_t width, int64_t height,
-                    const uint32_t* key);
+    // (with its keyed forms when `key` is not null); null when too large to keep. The
+    // copy used last is tried first, inline: a sprite is mostly drawn at one size many
+    // times in a row.
+    TESSVAN_BLIT_INLINE const Copy* Get(const uint32_t* pixels, int pitch, const Box& from, int64_t width,
+                                        int64_t height, const uint32_t* key)
+    {
+        if (m_last < m_copies.size()) {
+            const Copy& last = m_copies[m_last];
+            if (last.width == width && last.height == height && last.from == from)
+                return &last;
+        }
+        return Find(pixels, pitch, from, width, height, key);
+    }
     // Forgets them all: the pixels or the key changed.
     void Clear() { m_copies.clear(); }
 
 private:
+    const Copy* Find(const uint32_t* pixels, int pitch, const Box& from, int64_t width, int64_t height,
+                     const uint32_t* key);
+
     std::vector<Copy> m_copies;
     size_t m_nextSlot = 0;
     size_t m_last = 0;
