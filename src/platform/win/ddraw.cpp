@@ -338,7 +338,8 @@ TESSVAN_BLIT_INLINE bool Surface::BltSprite(const RECT& dest, Surface& src, cons
             Rows{src.m_pixels + srcBox.top * src.m_width + srcBox.left, src.m_width, out, m_width, width, height},
             src.m_key);
     } else if (const ScaledCopies::Copy* ready = src.Scaled(srcBox, width, height)) {
-        platform::blit::CopyMasked(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->keep.data());
+        platform::blit::CopyRuns(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->runs.data(),
+                                 ready->keep.data());
     } else {
         platform::blit::Draw(Scaling{src.m_pixels, src.m_width, srcBox, dst, dst, out, m_width}, &src.m_key, m_xTable);
     }
