@@ -222,7 +222,11 @@ private:
     {
         return m_scaled.Get(m_pixels, m_width, from, width, height, m_hasKey ? &m_key : nullptr);
     }
-    void DropScaledCopies() { m_scaled.Clear(); }
+    TESSVAN_BLIT_INLINE void DropScaledCopies()
+    {
+        if (!m_scaled.Empty())
+            m_scaled.Clear();
+    }
 
     // The pixels are about to change, or have changed, in ways not known here.
     TESSVAN_BLIT_INLINE void Changed()
@@ -330,19 +334,20 @@ TESSVAN_BLIT_INLINE bool Surface::BltSprite(const RECT& dest, Surface& src, cons
     const Box srcBox = srcRect ? ToBox(*srcRect) : src.Bounds();
     if (dst.Empty() || !Contains(Bounds(), dst) || srcBox.Empty() || !Contains(src.Bounds(), srcBox))
         return false;
-    Written(dst);
     const int width = (int)dst.Width(), height = (int)dst.Height();
+    const bool scaled = width != srcBox.Width() || height != srcBox.Height();
+    const ScaledCopies::Copy* ready = scaled ? src.Scaled(srcBox, width, height) : nullptr;
+    if (scaled && !ready)
+        return false; // too large to keep scaled: drawn pixel by pixel
+    Written(dst);
     uint32_t* out = m_pixels + dst.top * m_width + dst.left;
-    if (width == srcBox.Width() && height == srcBox.Height()) {
+    if (ready)
+        platform::blit::CopyRuns(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->runs.data(),
+                                 ready->keep.data());
+    else
         platform::blit::CopyKeyed(
             Rows{src.m_pixels + srcBox.top * src.m_width + srcBox.left, src.m_width, out, m_width, width, height},
             src.m_key);
-    } else if (const ScaledCopies::Copy* ready = src.Scaled(srcBox, width, height)) {
-        platform::blit::CopyRuns(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->runs.data(),
-                                 ready->keep.data());
-    } else {
-        platform::blit::Draw(Scaling{src.m_pixels, src.m_width, srcBox, dst, dst, out, m_width}, &src.m_key, m_xTable);
-    }
     return true;
 }
 

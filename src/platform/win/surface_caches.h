@@ -148,6 +148,7 @@ public:
     }
     // Forgets them all: the pixels or the key changed.
     void Clear() { m_copies.clear(); }
+    bool Empty() const { return m_copies.empty(); }
 
 private:
     const Copy* Find(const uint32_t* pixels, int pitch, const Box& from, int64_t width, int64_t height,
