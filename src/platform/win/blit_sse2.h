@@ -59,7 +59,10 @@ template <int kWidth> TESSVAN_BLIT_INLINE void MaskedRows(const Rows& rows, cons
 TESSVAN_BLIT_INLINE void CopyRun(const uint32_t* src, uint32_t* dst, int n)
 {
     if (n >= 4) {
-        for (int x = 0; x + 4 < n; x += 4)
+        // Up to 12 pixels (a sprite's row) without a loop: the first four, the middle
+        // four when past eight, the last four.
+        _mm_storeu_si128((__m128i*)dst, _mm_loadu_si128((const __m128i*)src));
+        for (int x = 4; x + 4 < n; x += 4)
             _mm_storeu_si128((__m128i*)(dst + x), _mm_loadu_si128((const __m128i*)(src + x)));
         _mm_storeu_si128((__m128i*)(dst + n - 4), _mm_loadu_si128((const __m128i*)(src + n - 4)));
     } else if (n >= 2) {
