@@ -48,7 +48,9 @@ fi
 
 # The glyphs, rasterised by the desktop's text code.
 scripts/setup.sh
-cmake -S . -B build -DTESSVAN_WERROR=ON >/dev/null
+# build/ is configured once here if nobody has: configuring it again would disturb a test
+# run going on in it.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DTESSVAN_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS" --target glyph_atlas >/dev/null
 QT_QPA_PLATFORM=offscreen build/glyph_atlas "$OUT/glyphs.bin"
 

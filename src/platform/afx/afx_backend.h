@@ -38,6 +38,14 @@ void StopWindowSystem();
 // handler decides, else whether anything handles it.
 bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current);
 
+// The frame and view objects of a new frame, before any window exists: each made from
+// its class and asked PreCreateWindow about the shell's structure (*cs, *viewCs: the
+// frame's overlapped window with the application's title, the view's bordered child),
+// the view tied to the frame and to the document. False, with nothing left, when a class
+// makes no such object or refuses.
+bool NewFrameWithView(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
+                      CFrameWnd** frame, CView** view, CREATESTRUCT* cs, CREATESTRUCT* viewCs);
+
 // --- frames and documents: the backend's -------------------------------------------
 
 // Creates a frame of the class with its window, menu bar, accelerators and a view of

@@ -33,9 +33,6 @@ class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
-
-private:
-    CWnd* m_pWnd;
 };
 
 class CBitmap {

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frames and views whatever window system shows them: a command's route (the view, its
 // document, the frame, the application), whether a command may run, the frame's end
-// with its view, and the view's window style.
+// with its view, the view's window style, and the frame and view objects a backend
+// gives windows.
 #include "platform/afx/afx_backend.h"
 #include "platform/win/message_hooks.h"
 
@@ -17,6 +18,43 @@ bool CommandEnabled(CFrameWnd* frame, UINT nID, bool current)
     // Without an update handler an item is enabled exactly when something handles it.
     AFX_CMDHANDLERINFO info{};
     return frame->OnCmdMsg(nID, CN_COMMAND, &info) != FALSE;
+}
+
+bool NewFrameWithView(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
+                      CFrameWnd** frameOut, CView** viewOut, CREATESTRUCT* cs, CREATESTRUCT* viewCs)
+{
+    *frameOut = nullptr;
+    *viewOut = nullptr;
+    CObject* frameObject = frameClass ? frameClass->CreateObject() : nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(frameObject);
+    if (!frame) {
+        delete frameObject;
+        return false;
+    }
+    *cs = CREATESTRUCT{};
+    cs->style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
+    cs->x = cs->y = cs->cx = cs->cy = CW_USEDEFAULT;
+    cs->lpszName = AppTitleGbk();
+    if (!frame->PreCreateWindow(*cs)) {
+        delete frame;
+        return false;
+    }
+    CObject* viewObject = viewClass ? viewClass->CreateObject() : nullptr;
+    auto* view = dynamic_cast<CView*>(viewObject);
+    *viewCs = CREATESTRUCT{};
+    viewCs->style = (LONG)(WS_CHILD | WS_VISIBLE | WS_BORDER);
+    if (!view || !view->PreCreateWindow(*viewCs)) {
+        delete viewObject;
+        delete frame;
+        return false;
+    }
+    view->m_pDocument = doc;
+    if (doc)
+        doc->m_pView = view;
+    frame->m_pViewActive = view;
+    *frameOut = frame;
+    *viewOut = view;
+    return true;
 }
 
 } // namespace afx

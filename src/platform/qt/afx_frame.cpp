@@ -133,44 +133,6 @@ void AddAccelerators(CFrameWnd* frame, const AFX_ACCEL_TABLE& table, QWidget* wi
     }
 }
 
-// The frame as the shell asked for it, or null when it refuses to be created.
-CFrameWnd* NewFrame(const CRuntimeClass* frameClass, CREATESTRUCT* cs)
-{
-    CObject* frameObject = frameClass ? frameClass->CreateObject() : nullptr;
-    auto* frame = dynamic_cast<CFrameWnd*>(frameObject);
-    if (!frame) {
-        delete frameObject;
-        return nullptr;
-    }
-    *cs = CREATESTRUCT{};
-    cs->style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
-    cs->x = cs->y = cs->cx = cs->cy = CW_USEDEFAULT;
-    cs->lpszName = AppTitleGbk();
-    if (!frame->PreCreateWindow(*cs)) {
-        delete frame;
-        return nullptr;
-    }
-    return frame;
-}
-
-// The view of the frame, or null when it refuses to be created.
-CView* NewView(const CRuntimeClass* viewClass, CREATESTRUCT* viewCs)
-{
-    CObject* viewObject = viewClass ? viewClass->CreateObject() : nullptr;
-    auto* view = dynamic_cast<CView*>(viewObject);
-    if (!view) {
-        delete viewObject;
-        return nullptr;
-    }
-    *viewCs = CREATESTRUCT{};
-    viewCs->style = (LONG)(WS_CHILD | WS_VISIBLE | WS_BORDER);
-    if (!view->PreCreateWindow(*viewCs)) {
-        delete view;
-        return nullptr;
-    }
-    return view;
-}
-
 struct FrameGeometry {
     int outerWidth, outerHeight; // as the shell asked, under the classic metrics
     int edge;                    // width of the view's edge
@@ -260,18 +222,10 @@ CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* vie
                        UINT nIDResource)
 {
     CREATESTRUCT cs, viewCs;
-    CFrameWnd* frame = NewFrame(frameClass, &cs);
-    if (!frame)
+    CFrameWnd* frame;
+    CView* view;
+    if (!NewFrameWithView(frameClass, viewClass, doc, &frame, &view, &cs, &viewCs))
         return nullptr;
-    CView* view = NewView(viewClass, &viewCs);
-    if (!view) {
-        delete frame;
-        return nullptr;
-    }
-    view->m_pDocument = doc;
-    if (doc)
-        doc->m_pView = view;
-    frame->m_pViewActive = view;
 
     const AFX_MENU* menu = AfxFindMenu(nIDResource);
     const DWORD style = (DWORD)cs.style;

@@ -307,7 +307,7 @@ HWND GetActiveWindow()
 
 // --- the paint cycle ----------------------------------------------------------------
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
+CPaintDC::CPaintDC(CWnd* pWnd)
 {
     // Outside a paint event there is nothing to paint on; drawing calls then fail.
     if (pWnd && pWnd->m_pImpl && pWnd->m_pImpl->painter)

@@ -626,7 +626,7 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 
 // --- the paint cycle ----------------------------------------------------------------
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
+CPaintDC::CPaintDC(CWnd* pWnd)
 {
     // A dialog's texts go to the page; the view paints through its surfaces.
     if (pWnd && pWnd->m_pImpl && pWnd->m_pImpl->dialog)
@@ -678,33 +678,11 @@ namespace afx {
 CFrameWnd* CreateFrame(const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, CDocument* doc,
                        UINT nIDResource)
 {
-    CObject* frameObject = frameClass ? frameClass->CreateObject() : nullptr;
-    auto* frame = dynamic_cast<CFrameWnd*>(frameObject);
-    if (!frame) {
-        delete frameObject;
+    CREATESTRUCT cs, viewCs;
+    CFrameWnd* frame;
+    CView* view;
+    if (!NewFrameWithView(frameClass, viewClass, doc, &frame, &view, &cs, &viewCs))
         return nullptr;
-    }
-    CREATESTRUCT cs{};
-    cs.style = (LONG)(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
-    cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
-    cs.lpszName = afx::AppTitleGbk();
-    if (!frame->PreCreateWindow(cs)) {
-        delete frame;
-        return nullptr;
-    }
-    CObject* viewObject = viewClass ? viewClass->CreateObject() : nullptr;
-    auto* view = dynamic_cast<CView*>(viewObject);
-    CREATESTRUCT viewCs{};
-    viewCs.style = (LONG)(WS_CHILD | WS_VISIBLE | WS_BORDER);
-    if (!view || !view->PreCreateWindow(viewCs)) {
-        delete viewObject;
-        delete frame;
-        return nullptr;
-    }
-    view->m_pDocument = doc;
-    if (doc)
-        doc->m_pView = view;
-    frame->m_pViewActive = view;
 
     Register(frame);
     frame->m_pImpl->style = (DWORD)cs.style;
