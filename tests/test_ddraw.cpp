@@ -107,6 +107,24 @@ protected:
         EXPECT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
         return src;
     }
+    // The primary surface, clipped to the window: what a present goes through.
+    IDirectDrawSurface* ClippedPrimary(HWND hwnd)
+    {
+        DDSURFACEDESC desc = PrimaryDesc();
+        IDirectDrawSurface* primary = nullptr;
+        EXPECT_EQ(m_dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        if (!primary)
+            return nullptr;
+        m_surfaces.push_back(primary);
+        IDirectDrawClipper* clipper = nullptr;
+        EXPECT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+        if (clipper) {
+            EXPECT_EQ(clipper->SetHWnd(0, hwnd), DD_OK);
+            EXPECT_EQ(primary->SetClipper(clipper), DD_OK);
+            clipper->Release(); // the primary holds it now
+        }
+        return primary;
+    }
 
     IDirectDraw* m_dd = nullptr;
     std::vector<IDirectDrawSurface*> m_surfaces;
@@ -512,14 +530,8 @@ protected:
         g_window = FakeWindow();
         platform::SetWindowBridge(FakeClientArea, FakeShowPixels);
         platform::SetScreenSizeHook(ScreenOf800x600);
-        DDSURFACEDESC desc = PrimaryDesc();
-        ASSERT_EQ(m_dd->CreateSurface(&desc, &m_primary, nullptr), DD_OK);
-        m_surfaces.push_back(m_primary);
-        IDirectDrawClipper* clipper = nullptr;
-        ASSERT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-        EXPECT_EQ(clipper->SetHWnd(0, g_window.hwnd), DD_OK);
-        EXPECT_EQ(m_primary->SetClipper(clipper), DD_OK);
-        clipper->Release(); // the primary holds it now
+        m_primary = ClippedPrimary(g_window.hwnd);
+        ASSERT_NE(m_primary, nullptr);
         m_frame = Offscreen(4, 3);
         const uint32_t frame[12] = {0xA0, 0xA1, 0xA2, 0xA3, 0xB0, 0xB1, 0xB2, 0xB3, 0xC0, 0xC1, 0xC2, 0xC3};
         Fill(m_frame, frame);
@@ -638,14 +650,8 @@ protected:
         g_changes = ChangesWindow();
         platform::SetWindowBridge(ChangesClientArea, ChangesShowPixels, ChangesShowChangedPixels);
         platform::SetScreenSizeHook(ScreenOf800x600);
-        DDSURFACEDESC desc = PrimaryDesc();
-        ASSERT_EQ(m_dd->CreateSurface(&desc, &m_primary, nullptr), DD_OK);
-        m_surfaces.push_back(m_primary);
-        IDirectDrawClipper* clipper = nullptr;
-        ASSERT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-        EXPECT_EQ(clipper->SetHWnd(0, g_changes.hwnd), DD_OK);
-        EXPECT_EQ(m_primary->SetClipper(clipper), DD_OK);
-        clipper->Release();
+        m_primary = ClippedPrimary(g_changes.hwnd);
+        ASSERT_NE(m_primary, nullptr);
         m_kept = Offscreen(40, 24);
         FillWith(m_kept, 0x123456);
         m_back = Offscreen(40, 24);

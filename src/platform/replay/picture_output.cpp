@@ -401,7 +401,6 @@ struct GifWriter::Impl {
     int height = 0;
     bool open = false;
     bool first = true;
-    size_t quantised = 0;
     std::vector<uint32_t> exact;   // the last frame as it was given
     std::vector<uint32_t> shown;   // the picture a viewer shows after the frames so far
     std::vector<uint32_t> changed; // colours of the changed pixels, then the distinct ones
@@ -464,7 +463,6 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
 {
     m->Discard();
     m->first = true;
-    m->quantised = 0;
     m->global.clear();
     m->headerWritten = false;
     m->seen.clear();
@@ -597,7 +595,6 @@ bool GifWriter::AddFrame(const uint32_t* pixels, int delayCs, std::string& error
             for (size_t i = 0; i < n; ++i)
                 g.indices[i] = (uint8_t)nearest(g.changed[i]);
         }
-        g.quantised++;
     }
     const int transparent = (int)palette.size();
     int bits = 1;
@@ -657,11 +654,6 @@ bool GifWriter::AddFrame(const uint32_t* pixels, int delayCs, std::string& error
     g.first = false;
     g.frame++;
     return g.Write(error);
-}
-
-size_t GifWriter::QuantisedFrames() const
-{
-    return m->quantised;
 }
 
 bool GifWriter::Close(std::string& error)

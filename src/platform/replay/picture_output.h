@@ -32,7 +32,6 @@ public:
     // Ends the animation and puts the file in place.
     bool Close(std::string& error);
 
-    size_t QuantisedFrames() const; // frames that had more colours than a palette holds
 
 private:
     struct Impl;
