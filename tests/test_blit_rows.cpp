@@ -3,7 +3,7 @@
 // The keyed row kernels, each way they are built, on the same cases: the scalar ones
 // (what a machine without SSE2 runs) against a pixel-by-pixel reading of the rule, and
 // the SIMD ones against the scalar ones, pixel for pixel, the margins around the
-// written block included; the copy by row runs against the rule, each way it is built.
+// written block included.
 #include "platform/win/blit.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +90,9 @@ std::vector<uint32_t> RunMasked(MaskedKernel kernel, const Case& c)
 }
 
 // The rule itself: a source pixel whose colour is the key leaves the destination.
-std::vector<uint32_t> Expected(const Case& c, const std::vector<uint32_t>& src)
+std::vector<uint32_t> Expected(const Case& c)
 {
+    const std::vector<uint32_t> src = Source(c);
     std::vector<uint32_t> dst = Destination(c);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
@@ -102,67 +103,11 @@ std::vector<uint32_t> Expected(const Case& c, const std::vector<uint32_t>& src)
     return dst;
 }
 
-// Rows of one run of drawn pixels, the key around it: every start and length that fits
-// the width (length 0: a row all key), then a row with a hole (from width 3), drawn
-// through the mask.
-std::vector<uint32_t> RunSource(const Case& c)
-{
-    std::vector<uint32_t> src((size_t)c.srcPitch * c.height, kKey | 0xAB000000u);
-    int y = 0;
-    for (int start = 0; start < c.width; ++start)
-        for (int count = 0; start + count <= c.width; ++count, ++y)
-            for (int x = start; x < start + count; ++x)
-                src[(size_t)y * c.srcPitch + x] = x % 2 ? kKey ^ 0x00000100u : 0x00102030u + (uint32_t)(y * 16 + x);
-    for (int x = 0; x < c.width; ++x)
-        src[(size_t)y * c.srcPitch + x] = x == c.width / 2 ? kKey : 0x00506070u + (uint32_t)x;
-    return src;
-}
-
-Case RunCase(int width)
-{
-    return Case{width, width * (width + 3) / 2 + 1, width + 3, width + 5}; // the rows RunSource fills
-}
-
-typedef void (*RunKernel)(const Rows&, const platform::blit::RowRun*, const uint32_t*);
-
-std::vector<uint32_t> RunRuns(RunKernel kernel, const Case& c)
-{
-    const std::vector<uint32_t> src = RunSource(c);
-    std::vector<uint32_t> opaque(src.size()), keep(src.size());
-    for (size_t i = 0; i < src.size(); ++i) {
-        const bool key = platform::blit::IsKey(src[i], kKey);
-        opaque[i] = key ? 0 : src[i];
-        keep[i] = key ? ~0u : 0;
-    }
-    const std::vector<platform::blit::RowRun> runs =
-        platform::blit::FindRuns(src.data(), c.srcPitch, c.width, c.height, kKey);
-    if (c.width >= 3) {
-        EXPECT_EQ(runs.back().count, -1) << "the row with a hole is not one run";
-    }
-    std::vector<uint32_t> dst = Destination(c);
-    kernel(Rows{opaque.data(), c.srcPitch, dst.data() + c.dstPitch, c.dstPitch, c.width, c.height}, runs.data(),
-           keep.data());
-    return dst;
-}
-
-TEST(BlitRowsTest, RunKernelsFollowTheKeyRule)
-{
-    for (int width = 1; width <= 13; ++width) {
-        SCOPED_TRACE(width);
-        const Case c = RunCase(width);
-        const std::vector<uint32_t> expected = Expected(c, RunSource(c));
-        EXPECT_EQ(RunRuns(platform::blit::scalar::CopyRuns, c), expected);
-#ifdef TESSVAN_BLIT_SIMD
-        EXPECT_EQ(RunRuns(platform::blit::simd::CopyRuns, c), expected);
-#endif
-    }
-}
-
 TEST(BlitRowsTest, ScalarKernelsFollowTheKeyRule)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " pitches " << c.srcPitch << "/" << c.dstPitch);
-        const std::vector<uint32_t> expected = Expected(c, Source(c));
+        const std::vector<uint32_t> expected = Expected(c);
         EXPECT_EQ(RunKeyed(platform::blit::scalar::CopyKeyed, c), expected);
         EXPECT_EQ(RunMasked(platform::blit::scalar::CopyMasked, c), expected);
     }

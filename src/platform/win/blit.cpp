@@ -22,24 +22,6 @@ void Copy(const Rows& rows)
         memcpy(r.dst + (ptrdiff_t)y * r.dstPitch, r.src + (ptrdiff_t)y * r.srcPitch, rowBytes);
 }
 
-std::vector<RowRun> FindRuns(const uint32_t* src, int pitch, int width, int height, uint32_t key)
-{
-    std::vector<RowRun> runs((size_t)height);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = src + (ptrdiff_t)y * pitch;
-        int first = 0, end = width;
-        while (first < width && IsKey(row[first], key))
-            ++first;
-        while (end > first && IsKey(row[end - 1], key))
-            --end;
-        bool one = true;
-        for (int x = first; x < end && one; ++x)
-            one = !IsKey(row[x], key);
-        runs[(size_t)y] = one ? RowRun{(int16_t)first, (int16_t)(end - first)} : RowRun{0, -1};
-    }
-    return runs;
-}
-
 namespace {
 
 // Rows are picked per destination row, columns from the table.

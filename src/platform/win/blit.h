@@ -60,17 +60,6 @@ void Copy(const Rows& rows);
 // source with the key's pixels zero, `keep` (same pitch) all ones where the source was
 // the key.
 
-// A keyed block's row as one run of drawn pixels: `count` of them from `start` (0: the
-// row is all key), or `count` -1 where the drawn pixels are not one run.
-struct RowRun {
-    int16_t start, count;
-};
-// The runs of a width x height block (pitch `pitch`) keyed with `key`: one per row.
-std::vector<RowRun> FindRuns(const uint32_t* src, int pitch, int width, int height, uint32_t key);
-// The keyed copy by runs (CopyRuns, below): each row's run is copied from `rows.src`
-// (the source with the key's pixels zero, as for CopyMasked), the rest left; a row that
-// is not one run is drawn as CopyMasked draws it, with `keep`.
-
 // A scaled blit: the rectangle `from` of the source scaled onto `to`, of which only
 // `visible` is drawn, written at `out` (the pixel of visible's top-left corner).
 struct Scaling {
@@ -91,14 +80,13 @@ void DrawScaled(const Scaling& scaling, const uint32_t* key, std::vector<int>& x
 namespace scalar {
 void CopyKeyed(const Rows& rows, uint32_t key);
 void CopyMasked(const Rows& rows, const uint32_t* keep);
-void CopyRuns(const Rows& rows, const RowRun* runs, const uint32_t* keep);
 } // namespace scalar
 
 } // namespace platform::blit
 
 #ifdef __SSE2__
 #define TESSVAN_BLIT_SIMD 1
-#include "platform/win/blit_sse2.h" // platform::blit::simd: CopyKeyed, CopyMasked, CopyRuns
+#include "platform/win/blit_sse2.h" // platform::blit::simd: CopyKeyed, CopyMasked
 #endif
 
 namespace platform::blit {
@@ -119,15 +107,6 @@ TESSVAN_BLIT_INLINE void CopyMasked(const Rows& rows, const uint32_t* keep)
     simd::CopyMasked(rows, keep);
 #else
     scalar::CopyMasked(rows, keep);
-#endif
-}
-
-TESSVAN_BLIT_INLINE void CopyRuns(const Rows& rows, const RowRun* runs, const uint32_t* keep)
-{
-#ifdef TESSVAN_BLIT_SIMD
-    simd::CopyRuns(rows, runs, keep);
-#else
-    scalar::CopyRuns(rows, runs, keep);
 #endif
 }
 

@@ -32,20 +32,4 @@ void CopyMasked(const Rows& rows, const uint32_t* keepRows)
     }
 }
 
-void CopyRuns(const Rows& rows, const RowRun* runs, const uint32_t* keepRows)
-{
-    const Rows r = rows; // a copy: stores through r.dst cannot change it
-    for (int y = 0; y < r.height; ++y) {
-        const RowRun run = runs[y];
-        const uint32_t* src = r.src + (ptrdiff_t)y * r.srcPitch;
-        uint32_t* dst = r.dst + (ptrdiff_t)y * r.dstPitch;
-        if (run.count >= 0) {
-            for (int x = run.start; x < run.start + run.count; ++x)
-                dst[x] = src[x];
-        } else {
-            scalar::CopyMasked(Rows{src, r.srcPitch, dst, r.dstPitch, r.width, 1}, keepRows + (ptrdiff_t)y * r.srcPitch);
-        }
-    }
-}
-
 } // namespace platform::blit::scalar

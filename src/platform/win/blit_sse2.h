@@ -53,28 +53,6 @@ template <int kWidth> TESSVAN_BLIT_INLINE void MaskedRows(const Rows& rows, cons
     }
 }
 
-// n pixels (at least one) copied, by blocks that may overlap: a run's length changes
-// from row to row, and overlapping stores write the same pixels twice rather than
-// branching down to single ones.
-TESSVAN_BLIT_INLINE void CopyRun(const uint32_t* src, uint32_t* dst, int n)
-{
-    if (n >= 4) {
-        // Up to 12 pixels (a sprite's row) without a loop: the first four, the middle
-        // four when past eight, the last four.
-        _mm_storeu_si128((__m128i*)dst, _mm_loadu_si128((const __m128i*)src));
-        for (int x = 4; x + 4 < n; x += 4)
-            _mm_storeu_si128((__m128i*)(dst + x), _mm_loadu_si128((const __m128i*)(src + x)));
-        _mm_storeu_si128((__m128i*)(dst + n - 4), _mm_loadu_si128((const __m128i*)(src + n - 4)));
-    } else if (n >= 2) {
-        const __m128i first = _mm_loadl_epi64((const __m128i*)src);
-        const __m128i last = _mm_loadl_epi64((const __m128i*)(src + n - 2));
-        _mm_storel_epi64((__m128i*)dst, first);
-        _mm_storel_epi64((__m128i*)(dst + n - 2), last);
-    } else {
-        dst[0] = src[0];
-    }
-}
-
 } // namespace kernel
 
 inline void CopyKeyed(const Rows& rows, uint32_t key)
@@ -108,20 +86,6 @@ TESSVAN_BLIT_INLINE void CopyMasked(const Rows& rows, const uint32_t* keep)
         kernel::MaskedRows<10>(rows, keep);
     else
         kernel::MaskedRows<0>(rows, keep);
-}
-
-TESSVAN_BLIT_INLINE void CopyRuns(const Rows& rows, const RowRun* runs, const uint32_t* keepRows)
-{
-    const Rows r = rows; // a copy: stores through r.dst cannot change it
-    for (int y = 0; y < r.height; ++y) {
-        const RowRun run = runs[y];
-        const uint32_t* src = r.src + (ptrdiff_t)y * r.srcPitch;
-        uint32_t* dst = r.dst + (ptrdiff_t)y * r.dstPitch;
-        if (run.count > 0)
-            kernel::CopyRun(src + run.start, dst + run.start, run.count);
-        else if (run.count < 0)
-            kernel::MaskedRows<0>(Rows{src, r.srcPitch, dst, r.dstPitch, r.width, 1}, keepRows + (ptrdiff_t)y * r.srcPitch);
-    }
 }
 
 } // namespace platform::blit::simd

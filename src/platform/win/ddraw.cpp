@@ -342,8 +342,7 @@ TESSVAN_BLIT_INLINE bool Surface::BltSprite(const RECT& dest, Surface& src, cons
     Written(dst);
     uint32_t* out = m_pixels + dst.top * m_width + dst.left;
     if (ready)
-        platform::blit::CopyRuns(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->runs.data(),
-                                 ready->keep.data());
+        platform::blit::CopyMasked(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->keep.data());
     else
         platform::blit::CopyKeyed(
             Rows{src.m_pixels + srcBox.top * src.m_width + srcBox.left, src.m_width, out, m_width, width, height},

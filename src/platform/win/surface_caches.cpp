@@ -71,9 +71,7 @@ const ScaledCopies::Copy* ScaledCopies::Find(const uint32_t* pixels, int pitch, 
     Draw(Scaling{pixels, pitch, from, whole, whole, copy->pixels.data(), (int)width}, nullptr, m_xTable);
     copy->opaque.clear();
     copy->keep.clear();
-    copy->runs.clear();
     if (key) {
-        copy->runs = FindRuns(copy->pixels.data(), (int)width, (int)width, (int)height, *key);
         copy->opaque.resize(copy->pixels.size());
         copy->keep.resize(copy->pixels.size());
         for (size_t i = 0; i < copy->pixels.size(); ++i) {

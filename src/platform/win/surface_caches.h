@@ -124,9 +124,8 @@ public:
         int64_t width, height;
         std::vector<uint32_t> pixels;
         // For keyed blits, made with the key the surface had: the key's pixels as zero
-        // in `opaque`, as all ones in `keep`; each row's run of drawn pixels in `runs`.
+        // in `opaque`, as all ones in `keep`.
         std::vector<uint32_t> opaque, keep;
-        std::vector<RowRun> runs;
     };
 
     // Larger sizes are never kept.
