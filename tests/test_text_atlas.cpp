@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,7 +79,12 @@ TEST(TextAtlas, GameTextsStampTheDesktopsPixels)
     platform::test::EnsureApplication();
     platform::GlyphAtlas atlas;
     std::string error;
-    ASSERT_TRUE(atlas.Load(AtlasBytes().data(), AtlasBytes().size(), error)) << error;
+    {
+        // Glyphs are unpacked when first used, long after the loaded bytes are gone.
+        std::vector<uint8_t> bytes = AtlasBytes();
+        ASSERT_TRUE(atlas.Load(bytes.data(), bytes.size(), error)) << error;
+        std::fill(bytes.begin(), bytes.end(), 0xEE);
+    }
 
     const TextCase cases[] = {
         {"panel label", "Scores", 3, 2, 0},
@@ -118,9 +124,13 @@ TEST(TextAtlas, DamagedAtlasesAreRefused)
     std::string error;
     for (size_t cut : {(size_t)0, (size_t)5, (size_t)12, whole.size() / 2, whole.size() - 1}) {
         SCOPED_TRACE(cut);
+        // A good atlas with a glyph in use before: nothing of it is left afterwards.
+        ASSERT_TRUE(atlas.Load(whole.data(), whole.size(), error)) << error;
+        ASSERT_NE(atlas.Find('A'), nullptr);
         EXPECT_FALSE(atlas.Load(whole.data(), cut, error));
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(atlas.Loaded());
+        EXPECT_EQ(atlas.Find('A'), nullptr);
     }
     std::vector<uint8_t> otherVersion = whole;
     otherVersion[4] = 2;

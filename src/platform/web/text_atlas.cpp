@@ -45,8 +45,8 @@ bool GlyphAtlas::Load(const uint8_t* data, size_t size, std::string& error)
     }
     const int height = data[5], ascent = data[6], maxWidth = data[7];
     const uint32_t count = Read32(data + 8);
+    std::vector<uint32_t> entry(0x10000, 0);
     size_t at = 12;
-    std::unordered_map<uint16_t, Glyph> glyphs;
     for (uint32_t i = 0; i < count; i++) {
         if (size - at < 11) {
             error = "the glyph atlas is cut off";
@@ -54,44 +54,53 @@ bool GlyphAtlas::Load(const uint8_t* data, size_t size, std::string& error)
         }
         const uint8_t* p = data + at;
         const uint16_t code = (uint16_t)(p[0] | (p[1] << 8));
-        Glyph g;
-        g.character = Read32(p + 2);
-        g.advance = p[6];
-        g.left = (int8_t)p[7];
-        g.top = (int8_t)p[8];
-        g.width = p[9];
-        g.height = p[10];
-        const size_t bits = (size_t)g.width * (size_t)g.height;
-        const size_t bytes = (bits + 7) / 8;
-        at += 11;
-        if (size - at < bytes) {
+        const size_t bytes = ((size_t)p[9] * (size_t)p[10] + 7) / 8;
+        if (size - at - 11 < bytes) {
             error = "the glyph atlas is cut off";
             return false;
         }
-        g.covered.resize(bits);
-        for (size_t b = 0; b < bits; b++)
-            g.covered[b] = (data[at + b / 8] >> (b % 8)) & 1;
-        at += bytes;
-        glyphs[code] = std::move(g);
+        entry[code] = (uint32_t)at + 1; // a code given twice: the later entry counts
+        at += 11 + bytes;
     }
-    if (height == 0 || !glyphs.count(kReplacementCode)) {
+    if (height == 0 || entry[kReplacementCode] == 0) {
         error = "the glyph atlas has no cell height or no replacement character";
         return false;
     }
     m_height = height;
     m_ascent = ascent;
     m_maxWidth = maxWidth;
-    m_glyphs = std::move(glyphs);
+    m_bytes.assign(data, data + at);
+    m_entry = std::move(entry);
     return true;
+}
+
+const Glyph* GlyphAtlas::Unpacked(uint16_t code) const
+{
+    if (m_entry.empty() || m_entry[code] == 0)
+        return nullptr;
+    auto it = m_unpacked.find(code);
+    if (it != m_unpacked.end())
+        return &it->second;
+    const uint8_t* p = m_bytes.data() + (m_entry[code] - 1);
+    Glyph g;
+    g.character = Read32(p + 2);
+    g.advance = p[6];
+    g.left = (int8_t)p[7];
+    g.top = (int8_t)p[8];
+    g.width = p[9];
+    g.height = p[10];
+    const uint8_t* packed = p + 11;
+    const size_t bits = (size_t)g.width * (size_t)g.height;
+    g.covered.resize(bits);
+    for (size_t b = 0; b < bits; b++)
+        g.covered[b] = (packed[b / 8] >> (b % 8)) & 1;
+    return &m_unpacked.emplace(code, std::move(g)).first->second;
 }
 
 const Glyph* GlyphAtlas::Find(uint16_t code) const
 {
-    auto it = m_glyphs.find(code);
-    if (it != m_glyphs.end())
-        return &it->second;
-    it = m_glyphs.find(kReplacementCode);
-    return it == m_glyphs.end() ? nullptr : &it->second;
+    const Glyph* g = Unpacked(code);
+    return g ? g : Unpacked(kReplacementCode);
 }
 
 std::vector<uint16_t> GlyphAtlas::Codes(const char* gbk, int len) const

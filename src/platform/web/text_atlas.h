@@ -51,13 +51,22 @@ public:
     // The text in UTF-8 (for what the page shows: menus, boxes, dialogs).
     std::string ToUtf8(const char* gbk, int len) const;
 
+    // The glyph of a code, or the replacement character's when the atlas has none.
     const Glyph* Find(uint16_t code) const;
 
 private:
+    // The glyph of exactly this code, unpacked the first time it is asked for.
+    const Glyph* Unpacked(uint16_t code) const;
+
     int m_height = 0;
     int m_ascent = 0;
     int m_maxWidth = 0;
-    std::unordered_map<uint16_t, Glyph> m_glyphs;
+    // The atlas as loaded, and where each code's entry starts in it (plus one; 0: no
+    // glyph). Loading only checks the entries: a page shows a few dozen characters of
+    // the thousands in the atlas, so each is unpacked when first drawn or measured.
+    std::vector<uint8_t> m_bytes;
+    std::vector<uint32_t> m_entry;
+    mutable std::unordered_map<uint16_t, Glyph> m_unpacked;
 };
 
 // Appends the atlas bytes of one glyph (used by the tool that makes the atlas).
