@@ -11,8 +11,10 @@ if(NOT EXISTS "${TESSVAN_WEB_JPEG_DIR}/lib/libjpeg.a" OR NOT EXISTS "${TESSVAN_W
   message(FATAL_ERROR "the web build needs TESSVAN_WEB_JPEG_DIR and TESSVAN_WEB_ATLAS: use scripts/web.sh")
 endif()
 
-# Wasm SIMD stands in for the SSE2 paths of the blits and the scaling.
-add_compile_options(-msimd128 -msse2 -Wall -Wextra)
+# Wasm SIMD stands in for the SSE2 paths of the blits and the scaling. Bulk memory turns
+# the program's memcpy and memset into single instructions: the restoring of a frame's
+# changed tiles is many short row copies, which otherwise go through a byte loop.
+add_compile_options(-msimd128 -msse2 -mbulk-memory -Wall -Wextra)
 
 # The platform: its core (cmake/Sources.cmake) less what only the desktop builds, and the
 # web backend.

@@ -21,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 // --- the page's side --------------------------------------------------------------
 
@@ -127,23 +128,14 @@ EM_JS(void, web_listen_for_keys, (), {
     });
 });
 
-// The board: the display's pixels (0x00RRGGBB) into the canvas.
-EM_JS(void, web_show_pixels, (int x, int y, int width, int height, const uint32_t* pixels, int pitch), {
+// The board: pixels already in the canvas's byte order (R, G, B, opaque), handed over
+// as they lie in the program's memory.
+EM_JS(void, web_show_pixels, (int x, int y, int width, int height, const uint32_t* rgba), {
     const canvas = Module.canvas || document.getElementById("canvas");
     if (!canvas) return;
     const ctx = Module.tessvanContext || (Module.tessvanContext = canvas.getContext("2d", { alpha: false }));
-    let image = Module.tessvanImage;
-    if (!image || image.width !== width || image.height !== height)
-        image = Module.tessvanImage = ctx.createImageData(width, height);
-    const out = new Uint32Array(image.data.buffer);
-    const heap = HEAPU32;
-    let at = pixels >> 2;
-    for (let row = 0, o = 0; row < height; row++, at += pitch)
-        for (let col = 0; col < width; col++, o++) {
-            const p = heap[at + col];
-            out[o] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-        }
-    ctx.putImageData(image, x, y);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    ctx.putImageData(new ImageData(bytes, width, height), x, y);
 });
 
 EM_JS(void, web_first_frame, (), {
@@ -654,12 +646,33 @@ bool ViewClientArea(HWND hWnd, POINT* screenOrigin, SIZE* clientSize)
     return true;
 }
 
+// The display's 0x00RRGGBB words turned into the canvas's bytes here rather than in the
+// page's script, which runs such a loop many times slower while the page starts.
+std::vector<uint32_t> g_canvasPixels;
+
 void ViewShowPixels(HWND hWnd, int x, int y, int width, int height, const uint32_t* pixels, int pitchPixels)
 {
     CWnd* wnd = CWnd::FromHandle(hWnd);
     if (!wnd || !wnd->m_pImpl || !wnd->m_pImpl->visible || width <= 0 || height <= 0)
         return;
-    web_show_pixels(x, y, width, height, pixels, pitchPixels);
+    g_canvasPixels.resize((size_t)width * (size_t)height);
+    uint32_t* out = g_canvasPixels.data();
+    for (int row = 0; row < height; row++) {
+        const uint32_t* in = pixels + (ptrdiff_t)row * pitchPixels;
+        for (int col = 0; col < width; col++) {
+            const uint32_t p = in[col];
+            *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        }
+    }
+    web_show_pixels(x, y, width, height, g_canvasPixels.data());
+}
+
+// The canvas is the whole screen the board knows.
+bool ScreenSize(int* width, int* height)
+{
+    *width = kBoardWidth;
+    *height = kBoardHeight;
+    return true;
 }
 
 void FirstFrameShown()
@@ -911,6 +924,7 @@ namespace afx {
 void StartWindowSystem(int*, char**)
 {
     platform::SetWindowBridge(ViewClientArea, ViewShowPixels);
+    platform::SetScreenSizeHook(ScreenSize); // the primary surface: the board's size, not a desktop's
     platform::WhenFirstFrameShown(FirstFrameShown);
     web_listen_for_keys();
 }
