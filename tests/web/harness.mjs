@@ -43,23 +43,39 @@ export async function serve(root) {
 export const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 
 export async function launch(extraArgs = []) {
-  const profile = await mkdtemp(join(tmpdir(), "tessvan-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    userDataDir: profile,
-    protocolTimeout: 600000,
-    args: [
-      "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--disable-dev-shm-usage", ...extraArgs,
-    ],
-  });
-  const close = async () => {
-    await browser.close().catch(() => {});
-    await rm(profile, { recursive: true, force: true });
-  };
-  return { browser, profile, close };
+  // A Chromium just started on a busy machine now and then drops the first session it is
+  // asked for ("Session with given id not found"): it is tried with a page and a context
+  // before it is handed out, and started again (at most three times) when that fails.
+  for (let attempt = 1; ; attempt++) {
+    const profile = await mkdtemp(join(tmpdir(), "tessvan-chromium-"));
+    let browser = null;
+    const close = async () => {
+      if (browser) await browser.close().catch(() => {});
+      await rm(profile, { recursive: true, force: true });
+    };
+    try {
+      browser = await puppeteer.launch({
+        executablePath: CHROMIUM,
+        headless: true,
+        userDataDir: profile,
+        protocolTimeout: 600000,
+        args: [
+          "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+          "--disable-dev-shm-usage", ...extraArgs,
+        ],
+      });
+      const page = await browser.newPage();
+      await page.close();
+      const context = await browser.createBrowserContext();
+      await context.close();
+      return { browser, profile, close };
+    } catch (error) {
+      await close();
+      if (attempt >= 3) throw error;
+      console.error(`chromium: started again after: ${error.message}`);
+    }
+  }
 }
 
 // Polls fn in the page until it returns something truthy (or throws after ms).
