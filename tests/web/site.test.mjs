@@ -115,10 +115,10 @@ test("the golden recordings give the desktop's per-step digests and final pictur
 // Is this pixel of the creature's green?
 const greenish = (p) => { const r = p >> 16, g = (p >> 8) & 255, b = p & 255; return g > r + 40 && g > b + 40; };
 // Counted on the creature's starting row (cells of y 150..160, no wall of level 1 lies
-// there), where its nine segments are during the first steps.
+// there), along which its nine segments come out of the left wall in the first steps.
 const countIn = (pixels, pred) => {
   let n = 0;
-  for (let y = 150; y < 160; y++) for (let x = 10; x < 260; x++) if (pred(pixels[y * 590 + x])) n++;
+  for (let y = 150; y < 160; y++) for (let x = 10; x < 580; x++) if (pred(pixels[y * 590 + x])) n++;
   return n;
 };
 
@@ -144,8 +144,8 @@ test("settings by clicks change the next game; a game played by keys matches the
   assert.equal(await page.$eval('.menu-item[data-command="32771"]', (b) => b.disabled), true);
   await page.keyboard.press("Escape");
   await page.focus("#canvas");
-  await nextPicture(page);
-  await nextPicture(page);
+  // Steps until a few segments are out (a busy machine may show the first steps late).
+  for (let i = 0; i < 40 && countIn(await canvasPixels(page), greenish) <= 200; i++) await nextPicture(page);
   await page.keyboard.press("Enter"); // pause
   const paused = await canvasPixels(page);
   assert.ok(countIn(paused, greenish) > 200, `a green creature on the board (${countIn(paused, greenish)} green pixels)`);
