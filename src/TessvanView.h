@@ -7,6 +7,8 @@
 #include "platform/afx/afx.h"
 #include "platform/win/ddraw.h"
 
+#include <vector>
+
 class CTessvanDoc;
 
 // A rectangle by its four edges, as the drawing code names them.
@@ -87,6 +89,8 @@ public:
     LPDIRECTDRAWSURFACE m_pFaceSheet;
     LPDIRECTDRAWSURFACE m_pBigHeads;
     LPDIRECTDRAWSURFACE m_pWallTile[6];
+    // The body's balls of a frame, kept so that drawing them allocates nothing.
+    std::vector<SPRITEBLT> m_bodyBalls;
 
     SnakeNode* m_pHead;
     SnakeNode* m_pTail;

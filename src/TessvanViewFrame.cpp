@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 static const COLORREF kTextColor = RGB(255, 255, 0);
 
@@ -19,6 +20,22 @@ static void BltBallRestoring(LPDIRECTDRAWSURFACE pBack, LPDIRECTDRAWSURFACE pBal
     SetRectLTRB(&rcDest, pt.x - 5, pt.y - 5, pt.x + 5, pt.y + 5);
     if (pBack->Blt(&rcDest, pBall, NULL, DDBLT_WAIT | DDBLT_KEYSRC, NULL) == DDERR_SURFACELOST)
         pBack->Restore();
+}
+
+// The body's balls in one batch, each as BltBallRestoring draws it: a ball that fails
+// is left out, and a lost surface is restored before the next.
+static void BltBallsRestoring(LPDIRECTDRAWSURFACE pBack, const std::vector<SPRITEBLT>& balls)
+{
+    const int count = (int)balls.size();
+    for (int from = 0; from < count;) {
+        int done = 0;
+        const HRESULT hr = pBack->BltSprites(balls.data() + from, count - from, &done);
+        if (hr == DD_OK)
+            return;
+        if (hr == DDERR_SURFACELOST)
+            pBack->Restore();
+        from += done + 1;
+    }
 }
 
 static void BltKeyed(LPDIRECTDRAWSURFACE pBack, LONG l, LONG t, LONG r, LONG b, LPDIRECTDRAWSURFACE pSprite,
@@ -54,6 +71,17 @@ void CTessvanView::ComposeFrame()
 {
     if (m_pBack == NULL || m_pBackup == NULL)
         return; // no display: its creation failed and was reported
+    // The body's balls are listed first: walking the creature is then done while its
+    // nodes are still in the cache, not after the board's copy has pushed them out.
+    m_bodyBalls.clear();
+    if (m_bPlaying) {
+        for (const SnakeNode* pNode = m_pHead->pNext; pNode != NULL; pNode = pNode->pNext) {
+            SPRITEBLT ball;
+            SetRectLTRB(&ball.dest, pNode->ptPos.x - 5, pNode->ptPos.y - 5, pNode->ptPos.x + 5, pNode->ptPos.y + 5);
+            ball.src = m_pBall[pNode->nColor];
+            m_bodyBalls.push_back(ball);
+        }
+    }
     m_pBack->Blt(NULL, m_pBackup, NULL, DDBLT_WAIT, NULL);
     if (!m_bPlaying) {
         Present();
@@ -78,8 +106,7 @@ void CTessvanView::ComposeFrame()
     }
     m_nHeadFrame = (m_nHeadFrame + 1) % 4;
 
-    for (const SnakeNode* pNode = m_pHead->pNext; pNode != NULL; pNode = pNode->pNext)
-        BltBallRestoring(m_pBack, m_pBall[pNode->nColor], pNode->ptPos);
+    BltBallsRestoring(m_pBack, m_bodyBalls);
 
     // The meters climb a pixel per frame towards their share; one ball short of a life
     // or a level they fill up.

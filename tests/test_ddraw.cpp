@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -341,6 +343,112 @@ TEST_F(DirectDrawTest, BltWithoutSourceDrawsNothing)
     FillWith(dst, E);
     EXPECT_EQ(dst->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
     EXPECT_EQ(Read4x4(dst), kUnchanged);
+}
+
+// A batch of sprites draws and answers exactly as its keyed blits one by one, stopping
+// where one of them fails: compared with those blits made on a twin of the target.
+struct SpriteBatch {
+    const char* name;
+    // Each sprite: its destination and its source, an index into the sources below
+    // (kSelf: the target itself, kNone: no surface).
+    std::vector<std::pair<RECT, int>> sprites;
+};
+const int kSelf = -1, kNone = -2;
+const int kLostSource = 6;
+
+TEST_F(DirectDrawTest, ABatchOfSpritesDrawsAndAnswersAsItsBlitsOneByOne)
+{
+    const int kW = 40, kH = 24;
+    // 0..4: keyed, of sizes that are drawn one to one and scaled; 5: without a key;
+    // 6: keyed but lost.
+    const SIZE sizes[] = {{20, 20}, {4, 4}, {10, 10}, {7, 3}, {12, 9}, {4, 4}, {10, 10}};
+    std::vector<IDirectDrawSurface*> sources;
+    for (int i = 0; i < 7; ++i) {
+        IDirectDrawSurface* src = Offscreen(sizes[i].cx, sizes[i].cy);
+        for (int p = 0; p < sizes[i].cx * sizes[i].cy; ++p)
+            src->Pixels()[p] = (p + i) % 3 == 0 ? K : 0x010101u * (uint32_t)(16 * i + p % 16) + 0x100000u * i;
+        DDCOLORKEY key{0, 0};
+        if (i != 5) {
+            ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        }
+        sources.push_back(src);
+    }
+    platform::test::LoseSurface(sources[kLostSource]);
+
+    const std::vector<SpriteBatch> batches = {
+        {"two sources taking turns, scaled and overlapping",
+         {{{0, 0, 10, 10}, 0}, {{5, 3, 15, 13}, 1}, {{12, 4, 22, 14}, 0}, {{8, 8, 18, 18}, 1}, {{30, 14, 40, 24}, 0}}},
+        {"one source at several sizes in turn",
+         {{{0, 0, 10, 10}, 0}, {{3, 2, 8, 9}, 0}, {{10, 0, 20, 10}, 0}, {{20, 4, 40, 24}, 0}, {{1, 1, 6, 8}, 0}}},
+        {"more sources than a batch keeps at once",
+         {{{0, 0, 10, 10}, 0}, {{4, 4, 8, 8}, 1}, {{9, 2, 19, 12}, 2}, {{20, 1, 27, 4}, 3}, {{25, 10, 37, 19}, 4},
+          {{2, 12, 12, 22}, 0}, {{14, 14, 18, 18}, 1}, {{28, 0, 38, 10}, 2}, {{20, 20, 27, 23}, 3}}},
+        {"a source without key, the target itself, sprites of no size",
+         {{{0, 0, 10, 10}, 0}, {{11, 1, 15, 5}, 5}, {{16, 2, 26, 12}, kSelf}, {{3, 3, 3, 9}, 1}, {{5, 5, 9, 5}, 1},
+          {{20, 12, 30, 22}, 2}}},
+        {"no source stops the batch", {{{0, 0, 10, 10}, 0}, {{10, 0, 20, 10}, kNone}, {{20, 0, 30, 10}, 0}}},
+        {"a sprite partly outside stops the batch",
+         {{{0, 0, 10, 10}, 2}, {{35, 20, 45, 30}, 2}, {{20, 0, 30, 10}, 2}}},
+        {"an inverted sprite stops the batch", {{{0, 0, 10, 10}, 2}, {{9, 9, 1, 1}, 2}, {{20, 0, 30, 10}, 2}}},
+        {"a lost source stops the batch", {{{0, 0, 10, 10}, 0}, {{10, 0, 20, 10}, kLostSource}, {{2, 2, 6, 6}, 1}}},
+    };
+
+    IDirectDrawSurface* batched = Offscreen(kW, kH);
+    IDirectDrawSurface* single = Offscreen(kW, kH);
+    auto fill = [&](IDirectDrawSurface* s) {
+        for (int p = 0; p < kW * kH; ++p)
+            s->Pixels()[p] = 0x203040u + (uint32_t)p;
+    };
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+    // Each batch on a plain target, a lost one and one with a clipper (which draws the
+    // part of a sprite inside it).
+    for (const char* target : {"plain", "lost", "clipped"}) {
+        for (const SpriteBatch& batch : batches) {
+            SCOPED_TRACE(std::string(target) + ": " + batch.name);
+            fill(batched);
+            fill(single);
+            std::vector<SPRITEBLT> list;
+            for (const auto& [rect, index] : batch.sprites)
+                list.push_back(SPRITEBLT{rect, index == kSelf ? batched : index == kNone ? nullptr : sources[index]});
+            if (target == std::string("lost")) {
+                platform::test::LoseSurface(batched);
+                platform::test::LoseSurface(single);
+            } else if (target == std::string("clipped")) {
+                ASSERT_EQ(batched->SetClipper(clipper), DD_OK);
+                ASSERT_EQ(single->SetClipper(clipper), DD_OK);
+            }
+            int expectedDone = 0;
+            HRESULT expected = DD_OK;
+            for (const SPRITEBLT& sprite : list) {
+                RECT dest = sprite.dest;
+                expected = single->Blt(&dest, sprite.src == batched ? single : sprite.src, nullptr,
+                                       DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+                if (expected != DD_OK)
+                    break;
+                ++expectedDone;
+            }
+            int done = -1;
+            EXPECT_EQ(batched->BltSprites(list.data(), (int)list.size(), &done), expected);
+            EXPECT_EQ(done, expectedDone);
+            ASSERT_EQ(batched->Restore(), DD_OK);
+            ASSERT_EQ(single->Restore(), DD_OK);
+            ASSERT_EQ(batched->SetClipper(nullptr), DD_OK);
+            ASSERT_EQ(single->SetClipper(nullptr), DD_OK);
+            EXPECT_TRUE(std::equal(batched->ReadPixels(), batched->ReadPixels() + kW * kH, single->ReadPixels()));
+        }
+    }
+    clipper->Release();
+
+    // Nothing to draw, and a list that is not there.
+    int done = -1;
+    EXPECT_EQ(batched->BltSprites(nullptr, 0, &done), DD_OK);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(batched->BltSprites(nullptr, 3, &done), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(done, 0);
+    SPRITEBLT one{{0, 0, 10, 10}, sources[0]};
+    EXPECT_EQ(batched->BltSprites(&one, -1, &done), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(batched->BltSprites(&one, 1, nullptr), DD_OK);
 }
 
 TEST_F(DirectDrawTest, BltWithinOneSurfaceReadsTheSourceBeforeWriting)
@@ -732,6 +840,21 @@ TEST_F(ChangedPresentTest, AFrameTellsTheTilesChangedSinceTheFrameBefore)
     // Shown elsewhere: whole again.
     Frame(26, 14, POINT{96, 50});
     EXPECT_EQ(g_changes.last.since, 0u);
+}
+
+// Sprites drawn as one batch are told as they are drawn one by one.
+TEST_F(ChangedPresentTest, ABatchOfSpritesTellsTheTilesItDrew)
+{
+    using List = std::vector<std::array<LONG, 4>>;
+    DDCOLORKEY key{0, 0};
+    ASSERT_EQ(m_sprite->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    Frame(9, 9);
+    ASSERT_EQ(m_back->Blt(nullptr, m_kept, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    const SPRITEBLT sprites[] = {{{25, 9, 29, 13}, m_sprite}, {{1, 17, 5, 21}, m_sprite}};
+    int done = 0;
+    ASSERT_EQ(m_back->BltSprites(sprites, 2, &done), DD_OK);
+    Show();
+    EXPECT_EQ(Rects(), (List{{8, 8, 16, 16}, {24, 8, 32, 16}, {0, 16, 8, 24}}));
 }
 
 // Part of the frame lies left of the client area: the rectangles are in the block shown.

@@ -102,6 +102,13 @@ std::vector<WritePath> WritePaths()
              RECT src{0, 0, 16, 10};
              Blit(t, RECT{503, 4, 519, 14}, s, &src, DDBLT_WAIT);
          }},
+        {"a batch of sprites, shrunk and one to one, across the 512th column",
+         [](IDirectDrawSurface* t, IDirectDrawSurface* s) {
+             const SPRITEBLT sprites[] = {{{505, 3, 515, 13}, s}, {{40, 10, 60, 30}, s}, {{3, 20, 13, 30}, s}};
+             int done = 0;
+             EXPECT_EQ(t->BltSprites(sprites, 3, &done), DD_OK);
+             EXPECT_EQ(done, 3);
+         }},
         {"blit within the surface", [](IDirectDrawSurface* t, IDirectDrawSurface*) {
              RECT src{0, 0, 20, 9};
              Blit(t, RECT{30, 20, 50, 29}, t, &src, DDBLT_WAIT);

@@ -107,6 +107,8 @@ public:
         return BltAny(lpDestRect, lpSrc, lpSrcRect, dwFlags);
     }
 
+    HRESULT BltSprites(const SPRITEBLT* lpSprites, int count, int* lpDone) override;
+
     HRESULT SetColorKey(DWORD dwFlags, DDCOLORKEY* lpKey) override
     {
         if (dwFlags != DDCKEY_SRCBLT)
@@ -245,8 +247,12 @@ private:
     TESSVAN_BLIT_INLINE void Written(const Box& box)
     {
         Changed();
-        if (box.Empty())
-            return;
+        if (!box.Empty())
+            MarkWritten(box);
+    }
+    // The tiles under `box` (inside the surface, not empty) as written, the stamp aside.
+    TESSVAN_BLIT_INLINE void MarkWritten(const Box& box)
+    {
         if (m_copyOf != 0)
             ChangedTiles::MarkBoth(m_tiles, m_fresh, box);
         else
@@ -257,6 +263,8 @@ private:
     bool Settled() const { return m_dc == nullptr; }
     HRESULT CopyWhole(const Surface& src);
     bool BltSprite(const RECT& dest, Surface& src, const RECT* srcRect);
+    struct SpriteSource;
+    bool LoadSpriteSource(SpriteSource& source, IDirectDrawSurface* given, int width, int height);
     [[gnu::noinline]] HRESULT BltAny(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags);
     HRESULT BltToWindow(HWND hWnd, const Box& dst, Surface& src, const Box& srcBox, bool keyed);
     platform::ShownChanges ShowingChanges(HWND hWnd, const Box& dst, const Box& visible, Surface& src,
@@ -348,6 +356,113 @@ TESSVAN_BLIT_INLINE bool Surface::BltSprite(const RECT& dest, Surface& src, cons
             Rows{src.m_pixels + srcBox.top * src.m_width + srcBox.left, src.m_width, out, m_width, width, height},
             src.m_key);
     return true;
+}
+
+// What a batch of sprites needs of one source drawn at one size, found at its first
+// sprite: the body's few colours then come from here rather than each from its checks.
+struct Surface::SpriteSource {
+    IDirectDrawSurface* given = nullptr;
+    int width = 0, height = 0;
+    // False: its sprites are drawn by Blt, which answers for them.
+    bool shortWay = false;
+    const ScaledCopies::Copy* ready = nullptr; // null: drawn one to one
+    const uint32_t* pixels = nullptr;
+    int pitch = 0;
+    uint32_t key = 0;
+};
+
+// Fills `source` for `given` drawn at width x height (both positive, inside this surface,
+// which is neither lost nor clipped): the short way when BltSprite would take it.
+bool Surface::LoadSpriteSource(SpriteSource& source, IDirectDrawSurface* given, int width, int height)
+{
+    source = SpriteSource{};
+    source.given = given;
+    source.width = width;
+    source.height = height;
+    Surface* src = AsSurface(given);
+    if (!src || src->m_lost || !src->m_hasKey || src == this)
+        return false;
+    const Box srcBox = src->Bounds();
+    if (width != srcBox.Width() || height != srcBox.Height()) {
+        source.ready = src->Scaled(srcBox, width, height);
+        if (!source.ready)
+            return false; // too large to keep scaled: drawn pixel by pixel
+    }
+    source.pixels = src->m_pixels;
+    source.pitch = src->m_width;
+    source.key = src->m_key;
+    source.shortWay = true;
+    return true;
+}
+
+HRESULT Surface::BltSprites(const SPRITEBLT* lpSprites, int count, int* lpDone)
+{
+    int done = 0;
+    HRESULT result = DD_OK;
+    if (count < 0 || (count > 0 && !lpSprites)) {
+        result = DDERR_INVALIDPARAMS;
+    } else if (m_lost || m_clipper) {
+        for (; done < count; ++done) {
+            RECT dest = lpSprites[done].dest;
+            result = Blt(&dest, lpSprites[done].src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+            if (result != DD_OK)
+                break;
+        }
+    } else {
+        // A few sources at a time: the body's colours take turns.
+        const int kSources = 4;
+        SpriteSource sources[kSources];
+        int nextSource = 0;
+        bool stamped = false; // whether these pixels have had their new stamp since Blt last ran
+        const Box bounds = Bounds();
+        for (; done < count; ++done) {
+            const SPRITEBLT& sprite = lpSprites[done];
+            const Box dst = ToBox(sprite.dest);
+            SpriteSource* source = nullptr;
+            if (!dst.Empty() && Contains(bounds, dst)) {
+                const int width = (int)dst.Width(), height = (int)dst.Height();
+                for (SpriteSource& known : sources)
+                    if (known.given == sprite.src && known.width == width && known.height == height)
+                        source = &known;
+                if (!source) {
+                    // Another size of a known source may move its scaled copies: forget them.
+                    for (SpriteSource& known : sources)
+                        if (known.given == sprite.src)
+                            known = SpriteSource{};
+                    source = &sources[nextSource];
+                    nextSource = (nextSource + 1) % kSources;
+                    LoadSpriteSource(*source, sprite.src, width, height);
+                }
+            }
+            if (!source || !source->shortWay) {
+                RECT dest = sprite.dest;
+                result = Blt(&dest, sprite.src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+                if (result != DD_OK)
+                    break;
+                // What Blt did may have changed any surface's scaled copies, and this stamp.
+                for (SpriteSource& known : sources)
+                    known = SpriteSource{};
+                stamped = false;
+                continue;
+            }
+            if (!stamped) {
+                Changed();
+                stamped = true;
+            }
+            MarkWritten(dst);
+            uint32_t* out = m_pixels + dst.top * m_width + dst.left;
+            const int width = source->width, height = source->height;
+            if (source->ready)
+                platform::blit::CopyMasked(Rows{source->ready->opaque.data(), width, out, m_width, width, height},
+                                           source->ready->keep.data());
+            else
+                platform::blit::CopyKeyed(Rows{source->pixels, source->pitch, out, m_width, width, height},
+                                          source->key);
+        }
+    }
+    if (lpDone)
+        *lpDone = done;
+    return result;
 }
 
 HRESULT Surface::BltAny(LPRECT lpDestRect, IDirectDrawSurface* lpSrc, LPRECT lpSrcRect, DWORD dwFlags)

@@ -104,6 +104,12 @@ public:
     virtual HWND GetHWndForBlit() const = 0;
 };
 
+// One sprite of a batch (IDirectDrawSurface::BltSprites): the whole of `src` into `dest`.
+struct SPRITEBLT {
+    RECT dest;
+    IDirectDrawSurface* src;
+};
+
 class IDirectDrawSurface {
 public:
     virtual ~IDirectDrawSurface() = default;
@@ -123,6 +129,13 @@ public:
     virtual HRESULT Restore() = 0;
     virtual HRESULT IsLost() = 0;
     virtual HRESULT SetClipper(IDirectDrawClipper* lpClipper) = 0;
+
+    // Not a DirectDraw method: Blt(&s.dest, s.src, NULL, DDBLT_WAIT | DDBLT_KEYSRC, NULL)
+    // for each of the count sprites in turn, drawing the same pixels and answering the
+    // same, in one call. It stops at the first blit that does not answer DD_OK and
+    // returns that answer, with *lpDone the number of sprites drawn before it (all of
+    // them when it returns DD_OK).
+    virtual HRESULT BltSprites(const SPRITEBLT* lpSprites, int count, int* lpDone) = 0;
 
     // Pixel access for the platform layer and tests (not a DirectDraw method).
     // Pixels are 0x00RRGGBB in 32-bit words; the top byte is ignored everywhere.
