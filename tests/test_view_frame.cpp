@@ -207,6 +207,33 @@ TEST(ViewFrame, TheHeadIsDrawnFromItsSheetCellReachingAheadInItsDirection)
     e->Release();
 }
 
+// With the composition surface lost, the first ball finds it so and restores it; every
+// ball after it is drawn.
+TEST(ViewFrame, BallsAfterTheOneThatFindsTheSurfaceLostAreDrawn)
+{
+    GameDir g;
+    CTessvanView* v = g.v;
+    StartQuietGame(*g.h, v);
+    v->m_pHead->ptPos = {305, 255};
+    v->ComposeFrame(); // the board where the balls go next
+    const POINT at[3] = {{205, 105}, {215, 105}, {225, 115}};
+    int i = 0;
+    for (SnakeNode* p = v->m_pHead->pNext; p; p = p->pNext, i++) {
+        p->ptPos = at[i < 2 ? i : 2];
+        p->nColor = i < 2 ? i : 2;
+    }
+    ASSERT_GE(i, 3);
+    platform::test::LoseSurface(v->m_pBack);
+    v->ComposeFrame();
+    EXPECT_EQ(v->m_pBack->IsLost(), DD_OK);
+    IDirectDrawSurface* e = Scratch(v);
+    e->Blt(nullptr, v->m_pBackup, nullptr, DDBLT_WAIT, nullptr);
+    for (int b = 1; b < 3; b++)
+        Blt(e, R(at[b].x - 5, at[b].y - 5, at[b].x + 5, at[b].y + 5), v->m_pBall[b], nullptr, true);
+    EXPECT_EQ(CountDiff(v->m_pBack, e, R(190, 90, 240, 130)), 0);
+    e->Release();
+}
+
 TEST(ViewFrame, CountsArePaddedToThreeCharactersInYellowOverTheBoard)
 {
     GameDir g;
