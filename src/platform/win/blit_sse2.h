@@ -26,11 +26,13 @@ inline __m128i Blend(__m128i source, __m128i dest, __m128i keep)
 
 // Width is a template argument for the size a body segment's cell is drawn at, so its
 // rows come out as straight-line code.
-template <int kWidth> TESSVAN_BLIT_INLINE void MaskedRows(const Rows& rows, const uint32_t* keepRows)
+template <int kWidth, int kHeight = 0>
+TESSVAN_BLIT_INLINE void MaskedRows(const Rows& rows, const uint32_t* keepRows)
 {
     const Rows r = rows; // a copy: stores through r.dst cannot change it
     const int width = kWidth > 0 ? kWidth : r.width;
-    for (int y = 0; y < r.height; ++y) {
+    const int height = kHeight > 0 ? kHeight : r.height;
+    for (int y = 0; y < height; ++y) {
         const uint32_t* opaque = r.src + (ptrdiff_t)y * r.srcPitch;
         const uint32_t* keep = keepRows + (ptrdiff_t)y * r.srcPitch;
         uint32_t* dst = r.dst + (ptrdiff_t)y * r.dstPitch;
@@ -82,7 +84,9 @@ inline void CopyKeyed(const Rows& rows, uint32_t key)
 
 TESSVAN_BLIT_INLINE void CopyMasked(const Rows& rows, const uint32_t* keep)
 {
-    if (rows.width == 10) // a body segment's cell
+    if (rows.width == 10 && rows.height == 10) // a body segment's cell
+        kernel::MaskedRows<10, 10>(rows, keep);
+    else if (rows.width == 10)
         kernel::MaskedRows<10>(rows, keep);
     else
         kernel::MaskedRows<0>(rows, keep);

@@ -414,16 +414,22 @@ HRESULT Surface::BltSprites(const SPRITEBLT* lpSprites, int count, int* lpDone)
         SpriteSource sources[kSources];
         int nextSource = 0;
         bool stamped = false; // whether these pixels have had their new stamp since Blt last ran
-        const Box bounds = Bounds();
+        // Read once: the compiler cannot tell that the pixels written do not change them.
+        uint32_t* const pixels = m_pixels;
+        const int64_t surfaceWidth = m_width, surfaceHeight = m_height;
         for (; done < count; ++done) {
             const SPRITEBLT& sprite = lpSprites[done];
-            const Box dst = ToBox(sprite.dest);
+            const RECT& dest = sprite.dest;
+            const int64_t width = (int64_t)dest.right - dest.left, height = (int64_t)dest.bottom - dest.top;
             SpriteSource* source = nullptr;
-            if (!dst.Empty() && Contains(bounds, dst)) {
-                const int width = (int)dst.Width(), height = (int)dst.Height();
+            // Not empty, and wholly inside this surface.
+            if (width > 0 && height > 0 && dest.left >= 0 && dest.top >= 0 && dest.right <= surfaceWidth &&
+                dest.bottom <= surfaceHeight) {
                 for (SpriteSource& known : sources)
-                    if (known.given == sprite.src && known.width == width && known.height == height)
+                    if (known.given == sprite.src && known.width == width && known.height == height) {
                         source = &known;
+                        break;
+                    }
                 if (!source) {
                     // Another size of a known source may move its scaled copies: forget them.
                     for (SpriteSource& known : sources)
@@ -431,12 +437,12 @@ HRESULT Surface::BltSprites(const SPRITEBLT* lpSprites, int count, int* lpDone)
                             known = SpriteSource{};
                     source = &sources[nextSource];
                     nextSource = (nextSource + 1) % kSources;
-                    LoadSpriteSource(*source, sprite.src, width, height);
+                    LoadSpriteSource(*source, sprite.src, (int)width, (int)height);
                 }
             }
             if (!source || !source->shortWay) {
-                RECT dest = sprite.dest;
-                result = Blt(&dest, sprite.src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+                RECT copy = dest;
+                result = Blt(&copy, sprite.src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
                 if (result != DD_OK)
                     break;
                 // What Blt did may have changed any surface's scaled copies, and this stamp.
@@ -449,15 +455,15 @@ HRESULT Surface::BltSprites(const SPRITEBLT* lpSprites, int count, int* lpDone)
                 Changed();
                 stamped = true;
             }
-            MarkWritten(dst);
-            uint32_t* out = m_pixels + dst.top * m_width + dst.left;
-            const int width = source->width, height = source->height;
+            MarkWritten(Box{dest.left, dest.top, dest.right, dest.bottom});
+            uint32_t* out = pixels + dest.top * surfaceWidth + dest.left;
+            const int w = source->width, h = source->height;
+            const int pitch = (int)surfaceWidth;
             if (source->ready)
-                platform::blit::CopyMasked(Rows{source->ready->opaque.data(), width, out, m_width, width, height},
+                platform::blit::CopyMasked(Rows{source->ready->opaque.data(), w, out, pitch, w, h},
                                            source->ready->keep.data());
             else
-                platform::blit::CopyKeyed(Rows{source->pixels, source->pitch, out, m_width, width, height},
-                                          source->key);
+                platform::blit::CopyKeyed(Rows{source->pixels, source->pitch, out, pitch, w, h}, source->key);
         }
     }
     if (lpDone)
