@@ -55,7 +55,7 @@ const panel = new ReplayPanel(doc.getElementById("replays"), store, {
   refuse: (text) => messageBox(doc, text, "Tessvan", 0x10),
 });
 panel.acceptDrops(doc.documentElement);
-panel.refresh().catch((err) => console.warn("tessvan: replays unavailable:", err));
+const listReplays = () => panel.refresh().catch((err) => console.warn("tessvan: replays unavailable:", err));
 
 function playReplay(name, bytes) {
   focusBoard();
@@ -81,7 +81,6 @@ function takesKeys() {
 }
 
 attachTouch(canvas, sendKey);
-attachGamepads(sendKey);
 attachFocus(window, (has) => call("tessvan_focus", has ? 1 : 0));
 
 const fit = () => fitCanvas(canvas, stage);
@@ -102,9 +101,27 @@ addEventListener("keydown", (e) => {
 }, true);
 fit();
 
+// What the board's first picture does not need waits until it is on the screen: the
+// menu bar's texts (laying out Chinese means looking up and loading the CJK font; the
+// bar's height is kept meanwhile by the style sheet, so nothing moves), the replay list
+// (opening the browser's storage) and the controllers' polling.
+let painted = false;
+let waitingMenus = null;
+function showDeferred() {
+  if (painted) return;
+  painted = true;
+  if (waitingMenus) menu.set(waitingMenus);
+  waitingMenus = null;
+  listReplays();
+  attachGamepads(sendKey);
+}
+
 let firstFrameSeen = false;
 globalThis.TessvanPage = {
-  setMenu: (menus) => menu.set(menus),
+  setMenu: (menus) => {
+    if (painted) menu.set(menus);
+    else waitingMenus = menus;
+  },
   runDialog: (desc) => runDialog(doc, desc),
   messageBox: (text, caption, type) => messageBox(doc, text, caption, type),
   takesKeys,
@@ -116,6 +133,7 @@ globalThis.TessvanPage = {
     // desktop opens its sound after the first frame.
     requestAnimationFrame(() => requestAnimationFrame(() => {
       performance.mark("tessvan-first-paint");
+      showDeferred();
       setTimeout(() => audio.loadSynth(), 0);
     }));
   },
@@ -135,9 +153,12 @@ globalThis.TessvanPage = {
 };
 
 // The program: a stand-in page (tests) may ask for none.
-if (params.get("game") !== "none") {
+if (params.get("game") === "none") showDeferred();
+else {
   globalThis.Module = Object.assign(globalThis.Module || {}, {
     canvas,
+    // A program that cannot start still leaves the page its menu bar.
+    onAbort: showDeferred,
     locateFile: (path) => new URL(path, location.href).href,
   });
   const s = doc.createElement("script");

@@ -51,7 +51,9 @@ async function openGame(viewport = { width: 1400, height: 900 }) {
     hook();
   });
   await page.goto(server.url);
-  await until(page, () => globalThis.Module && Module.tessvanReady, undefined, 60000);
+  // The program's first frame, and the menu bar the page fills once that is painted.
+  await until(page, () => globalThis.Module && Module.tessvanReady && document.querySelector(".menu-title"),
+    undefined, 60000);
   await page.focus("#canvas");
   return page;
 }
