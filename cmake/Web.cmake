@@ -42,12 +42,19 @@ add_executable(tessvan ${CMAKE_SOURCE_DIR}/src/platform/web/main_web.cpp)
 target_link_libraries(tessvan PRIVATE tessvan_game)
 target_compile_definitions(tessvan PRIVATE TESSVAN_VERSION="${PROJECT_VERSION}")
 set_target_properties(tessvan PROPERTIES SUFFIX ".js"
-                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/exports.js)
+                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/exports.js;${CMAKE_BINARY_DIR}/no-asyncify.json")
 set(WEB_EXPORTS _main _malloc _free _tessvan_command _tessvan_command_enabled _tessvan_key _tessvan_keydown
     _tessvan_focus _tessvan_play_replay _tessvan_music_ended _tessvan_render_replay _tessvan_render_final)
 list(JOIN WEB_EXPORTS "," WEB_EXPORT_LIST)
+# The functions Asyncify leaves uninstrumented (cmake/WebNoAsyncify.txt), as the JSON list
+# the linker reads.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/WebNoAsyncify.txt WEB_NO_ASYNCIFY REGEX "^[^#]")
+list(TRANSFORM WEB_NO_ASYNCIFY REPLACE "(.+)" "\"\\1\"")
+list(JOIN WEB_NO_ASYNCIFY "," WEB_NO_ASYNCIFY_JSON)
+file(WRITE ${CMAKE_BINARY_DIR}/no-asyncify.json "[${WEB_NO_ASYNCIFY_JSON}]\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/WebNoAsyncify.txt)
 target_link_options(tessvan PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/no-asyncify.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "SHELL:--post-js ${CMAKE_SOURCE_DIR}/src/platform/web/exports.js"
   -sEXPORTED_FUNCTIONS=[${WEB_EXPORT_LIST}]
