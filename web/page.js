@@ -157,7 +157,7 @@ if (params.get("game") === "none") showDeferred();
 else {
   globalThis.Module = Object.assign(globalThis.Module || {}, {
     canvas,
-    // A program that cannot start still leaves the page its menu bar.
+    // A program that stops after giving its menus still leaves them in the bar.
     onAbort: showDeferred,
     locateFile: (path) => new URL(path, location.href).href,
   });

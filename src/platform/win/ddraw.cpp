@@ -29,6 +29,17 @@ using platform::blit::Rows;
 using platform::blit::ScaledCopies;
 using platform::blit::Scaling;
 
+// A keyed sprite's pixels at `out`: from its scaled copy when it is drawn at another size
+// (`ready`), else straight from its source, its key left out.
+TESSVAN_BLIT_INLINE void CopySprite(uint32_t* out, int pitch, int width, int height, const ScaledCopies::Copy* ready,
+                                    const uint32_t* src, int srcPitch, uint32_t key)
+{
+    if (ready)
+        platform::blit::CopyMasked(Rows{ready->opaque.data(), width, out, pitch, width, height}, ready->keep.data());
+    else
+        platform::blit::CopyKeyed(Rows{src, srcPitch, out, pitch, width, height}, key);
+}
+
 // Larger requests are taken as corrupt descriptions rather than honoured.
 const int kMaxSurfaceSide = 16384;
 
@@ -348,13 +359,8 @@ TESSVAN_BLIT_INLINE bool Surface::BltSprite(const RECT& dest, Surface& src, cons
     if (scaled && !ready)
         return false; // too large to keep scaled: drawn pixel by pixel
     Written(dst);
-    uint32_t* out = m_pixels + dst.top * m_width + dst.left;
-    if (ready)
-        platform::blit::CopyMasked(Rows{ready->opaque.data(), width, out, m_width, width, height}, ready->keep.data());
-    else
-        platform::blit::CopyKeyed(
-            Rows{src.m_pixels + srcBox.top * src.m_width + srcBox.left, src.m_width, out, m_width, width, height},
-            src.m_key);
+    CopySprite(m_pixels + dst.top * m_width + dst.left, m_width, width, height, ready,
+               src.m_pixels + srcBox.top * src.m_width + srcBox.left, src.m_width, src.m_key);
     return true;
 }
 
@@ -456,14 +462,8 @@ HRESULT Surface::BltSprites(const SPRITEBLT* lpSprites, int count, int* lpDone)
                 stamped = true;
             }
             MarkWritten(Box{dest.left, dest.top, dest.right, dest.bottom});
-            uint32_t* out = pixels + dest.top * surfaceWidth + dest.left;
-            const int w = source->width, h = source->height;
-            const int pitch = (int)surfaceWidth;
-            if (source->ready)
-                platform::blit::CopyMasked(Rows{source->ready->opaque.data(), w, out, pitch, w, h},
-                                           source->ready->keep.data());
-            else
-                platform::blit::CopyKeyed(Rows{source->pixels, source->pitch, out, pitch, w, h}, source->key);
+            CopySprite(pixels + dest.top * surfaceWidth + dest.left, (int)surfaceWidth, source->width, source->height,
+                       source->ready, source->pixels, source->pitch, source->key);
         }
     }
     if (lpDone)
