@@ -32,6 +32,13 @@ struct SnakeNode {
     POINT ptPrev;     // the cell it held before the last step
     SnakeNode* pNext; // towards the tail
     int nColor;       // a colour index of Colours.h
+
+    // Nodes come from a pool of their own (TessvanViewState.cpp), handed out in the order
+    // they are asked for: a creature built head first and grown at its tail then lies in
+    // memory in its list's order, and a frame walks it at the memory's pace instead of
+    // waiting on each next node.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 };
 
 // One wall cell of the current level.

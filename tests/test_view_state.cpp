@@ -3,6 +3,9 @@
 // The view's game state: defaults, the nine-segment creature, resetting and freeing.
 #include "support/ViewFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace viewtest;
 
 TEST(ViewState, AFreshViewHasTheDefaultsAndNoCreature)
@@ -110,4 +113,49 @@ TEST(ViewState, FreeSnakeEmptiesTheListAndIsHarmlessWithoutOne)
     EXPECT_EQ(v->m_pHead, nullptr);
     v->FreeSnake();
     EXPECT_EQ(v->m_pHead, nullptr);
+}
+
+// Nodes come from a pool: however they are freed and taken again, no two live nodes share
+// memory and none is overwritten; a creature built head first after the last node went
+// lies in memory in list order, node after node within a block of the pool (where the
+// pool is in use: not in the sanitizer build).
+TEST(ViewState, SnakeNodesNeverShareMemoryAndANewCreatureLiesInListOrder)
+{
+    std::vector<SnakeNode*> live;
+    auto take = [&live](int n) {
+        for (int i = 0; i < n; ++i) {
+            SnakeNode* node = new SnakeNode();
+            EXPECT_EQ(node->pNext, nullptr); // value-initialised like any new node
+            live.push_back(node);
+        }
+    };
+    take(600); // more than one block
+    std::vector<SnakeNode*> kept;
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (i % 3 == 1)
+            delete live[i];
+        else
+            kept.push_back(live[i]);
+    }
+    live = kept;
+    take(450); // the freed ones again, then fresh ones
+    for (size_t i = 0; i < live.size(); ++i)
+        live[i]->nColor = (int)i;
+    std::vector<SnakeNode*> sorted = live;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        ASSERT_GE((char*)sorted[i] - (char*)sorted[i - 1], (ptrdiff_t)sizeof(SnakeNode));
+    for (size_t i = 0; i < live.size(); ++i)
+        ASSERT_EQ(live[i]->nColor, (int)i);
+    for (SnakeNode* node : live)
+        delete node;
+
+    live.clear();
+    take(200);
+#if !defined(__SANITIZE_ADDRESS__)
+    for (size_t i = 1; i < live.size(); ++i)
+        EXPECT_EQ((char*)live[i] - (char*)live[i - 1], (ptrdiff_t)sizeof(SnakeNode)) << "node " << i;
+#endif
+    for (SnakeNode* node : live)
+        delete node;
 }
