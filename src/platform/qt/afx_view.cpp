@@ -102,8 +102,17 @@ public:
                 const RECT& r = changes->rects[i];
                 const QRect part = QRect(rect.left() + r.left, rect.top() + r.top, r.right - r.left, r.bottom - r.top)
                                        .intersected(rect);
-                if (!part.isEmpty())
-                    m_state.parts.push_back(part);
+                if (part.isEmpty())
+                    continue;
+                // A row of tiles may come as runs side by side: one part draws it at once.
+                if (!m_state.parts.empty()) {
+                    QRect& last = m_state.parts.back();
+                    if (last.top() == part.top() && last.height() == part.height() && last.right() + 1 == part.left()) {
+                        last.setRight(part.right());
+                        continue;
+                    }
+                }
+                m_state.parts.push_back(part);
             }
             if (m_state.parts.empty())
                 return; // nothing new to show
@@ -221,6 +230,7 @@ private:
             for (const QRect& part : m_state.parts) {
                 const QPoint at = part.topLeft() + impl->boardOrigin;
                 const QRect source = part.translated(-m_state.block.topLeft());
+                ClipToOwnRect(painter, QRect(at, part.size()));
                 if (!keepsAlpha) {
                     painter.drawImage(at, block, source);
                     continue;
@@ -230,6 +240,8 @@ private:
                                       pitch, source.width(), source.height(), &m_state.opaque);
                 painter.drawImage(at, m_state.opaque);
             }
+            if (m_state.parts.size() > 1)
+                painter.setClipping(false);
             return;
         }
         // The scaled copy, drawn in device pixels one to one: left to the painter's own
@@ -245,9 +257,23 @@ private:
             const QPointF at(std::round(toDevice.dx()) + impl->boardOrigin.x() + source.x() - toDevice.dx(),
                              std::round(toDevice.dy()) + impl->boardOrigin.y() + source.y() - toDevice.dy());
             painter.setWorldTransform(QTransform(1 / dpr, 0, 0, 1 / dpr, at.x() / dpr, at.y() / dpr));
+            ClipToOwnRect(painter, QRectF(0, 0, source.width(), source.height()));
             painter.drawImage(QPointF(0, 0), impl->scaledBoard, source);
         }
         painter.setWorldTransform(widgetTransform);
+        if (m_state.parts.size() > 1)
+            painter.setClipping(false);
+    }
+
+    // Several parts shown at once make the paint message's region a list of rectangles;
+    // Qt then draws an image line by line and, for a tall one, over its pool threads,
+    // which costs more in waking them than the copy itself. Clipped to the part's own
+    // rectangle (where the image goes anyway) it is one plain copy. One part alone is
+    // the whole region already.
+    void ClipToOwnRect(QPainter& painter, const QRectF& rect) const
+    {
+        if (m_state.parts.size() > 1)
+            painter.setClipRect(rect);
     }
 
     void RepaintOnExpose(const QRect& dirty)
