@@ -43,3 +43,33 @@ TEST(ScreenModeHiDpi, AScaleOfOneAndAHalfShowsEveryBoardPixelAsTwoByTwo)
                 ADD_FAILURE() << "device pixel " << x << "," << y << " is not board pixel " << x / 2 << "," << y / 2;
     EXPECT_EQ(wrong, 0);
 }
+
+// Each step sends only what changed; at 1.5 every changed part must still cover its
+// board pixels' whole 2 x 2 squares in the pixels the window keeps, step after step.
+TEST(ScreenModeHiDpi, EveryStepLeavesTheKeptPictureWholeAtOneAndAHalf)
+{
+    ASSERT_TRUE(g_scaled);
+    GameDir g(1, true);
+    CTessvanView* v = g.v;
+    v->m_nTimerInterval = 3600000; // the steps are the test's
+    g.h->Command(ID_FILE_NEW);
+    ASSERT_EQ(platform::test::ViewScale(v), 2);
+    for (int i = 0; i < 12; i++) {
+        SCOPED_TRACE(i);
+        g.h->clock.Advance(1000);
+        v->OnTimer(1);
+        g.h->Pump();
+        std::vector<uint32_t> kept;
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::test::GrabStored(v, &kept, &w, &h));
+        ASSERT_GE(w, 1180);
+        ASSERT_GE(h, 620);
+        int wrong = 0;
+        for (int y = 0; y < 620; y++)
+            for (int x = 0; x < 1180; x++)
+                if (kept[(size_t)y * w + x] != PixelAt(v->m_pBack, x / 2, y / 2) && wrong++ < 5)
+                    ADD_FAILURE() << "device pixel " << x << "," << y << " is not board pixel " << x / 2 << ","
+                                  << y / 2;
+        ASSERT_EQ(wrong, 0);
+    }
+}

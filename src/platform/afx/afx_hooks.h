@@ -97,6 +97,11 @@ bool MenuBarShown(CFrameWnd* frame);
 // What the screen shows in the window's area now (0x00RRGGBB in device pixels, row by
 // row), without painting it afresh.
 bool GrabScreen(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height);
+// The pixels the window's top-level window keeps for the window system in the window's
+// area (0x00RRGGBB in device pixels, row by row), as the presents and paints left them:
+// neither painted afresh nor read back through the screen. False when the window keeps
+// no such picture.
+bool GrabStored(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height);
 // Holds back (false) or lets through the window system's repaints of a window.
 void SetWindowUpdates(CWnd* wnd, bool on);
 

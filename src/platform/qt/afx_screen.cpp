@@ -9,6 +9,7 @@
 #include "platform/afx/afx_hooks.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
@@ -278,6 +279,28 @@ bool GrabScreen(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* heigh
     if (image.isNull())
         return false;
     afx::PixelsOfImage(image, pixels, width, height);
+    return true;
+}
+
+bool GrabStored(CWnd* wnd, std::vector<uint32_t>* pixels, int* width, int* height)
+{
+    QWidget* widget = afx::WidgetOf(wnd);
+    if (!widget)
+        return false;
+    QWidget* top = widget->window();
+    QBackingStore* store = top->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QImage& image = *static_cast<const QImage*>(device);
+    const qreal dpr = image.devicePixelRatio();
+    const QPoint origin = widget->mapTo(top, QPoint(0, 0));
+    const QRect area(QPoint((int)std::lround(origin.x() * dpr), (int)std::lround(origin.y() * dpr)),
+                     QSize((int)std::lround(widget->width() * dpr), (int)std::lround(widget->height() * dpr)));
+    const QRect inside = area.intersected(image.rect());
+    if (inside.isEmpty())
+        return false;
+    afx::PixelsOfImage(image.copy(inside).convertToFormat(QImage::Format_RGB32), pixels, width, height);
     return true;
 }
 
