@@ -217,8 +217,20 @@ private:
         return static_cast<const QImage*>(device)->hasAlphaChannel();
     }
 
-    // The one place the presented block reaches the window's pixels.
+    // The one place the presented block reaches the window's pixels. With several parts
+    // each is clipped to its own rectangle (ClipToOwnRect); the painter has its own clip
+    // back afterwards.
     void DrawPresented(QPainter& painter)
+    {
+        const bool clipEach = m_state.parts.size() > 1;
+        if (clipEach)
+            painter.save();
+        DrawParts(painter);
+        if (clipEach)
+            painter.restore();
+    }
+
+    void DrawParts(QPainter& painter)
     {
         const AfxWindowImpl* impl = m_view->m_pImpl.get();
         if (impl->scaledBoard.isNull()) {
@@ -240,8 +252,6 @@ private:
                                       pitch, source.width(), source.height(), &m_state.opaque);
                 painter.drawImage(at, m_state.opaque);
             }
-            if (m_state.parts.size() > 1)
-                painter.setClipping(false);
             return;
         }
         // The scaled copy, drawn in device pixels one to one: left to the painter's own
@@ -261,8 +271,6 @@ private:
             painter.drawImage(QPointF(0, 0), impl->scaledBoard, source);
         }
         painter.setWorldTransform(widgetTransform);
-        if (m_state.parts.size() > 1)
-            painter.setClipping(false);
     }
 
     // Several parts shown at once make the paint message's region a list of rectangles;
